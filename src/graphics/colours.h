@@ -1,0 +1,55 @@
+// The kernel's colour table, palette and simplest drawing operations on DrawCanvas.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/canvas.h"
+
+namespace graphics {
+
+using platform::DeviceColour;
+
+// The surface of all drawing; set when the drawing window is created.
+extern platform::Canvas* DrawCanvas;
+extern std::int32_t ScreenWidth;
+extern std::int32_t ScreenHeight;
+// The executable's file name without directory and extension; the window caption.
+extern std::string ProgramTitle;
+
+struct PaletteColour {
+  std::uint8_t Red, Green, Blue;  // 6-bit values 0 .. 63
+};
+extern const std::array<PaletteColour, 16> StandardPalette;
+
+extern std::array<DeviceColour, 256> ColourTable;
+// Bytes blue, green, red, 0 of the colour last requested for each index.
+extern std::array<std::array<std::uint8_t, 4>, 256> PaletteRGB;
+
+extern std::int32_t BlackIndex, BlueIndex, GreenIndex, CyanIndex, RedIndex, MagentaIndex,
+    BrownIndex, LightGreyIndex, DarkGreyIndex, LightBlueIndex, LightGreenIndex, LightCyanIndex,
+    LightRedIndex, LightMagentaIndex, YellowIndex, WhiteIndex;
+
+extern DeviceColour FillColour;
+extern std::int32_t FillBorder;
+extern bool FillBorderDrawn;
+
+void ClearScreen();
+std::int32_t MaxX();
+std::int32_t MaxY();
+void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+              std::int32_t colour);
+void SetLineWidth(std::int32_t width);
+void SetFillStyle(std::int32_t intensity, std::int32_t colour, std::int32_t border);
+void FillBox(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
+void SetPaletteEntry(std::int32_t index, std::int32_t scale, std::int32_t red, std::int32_t green,
+                     std::int32_t blue);
+void InitPalette();
+void InitColourTable();
+std::int32_t PixelColourIndex(std::int32_t x, std::int32_t y);
+
+// The title rule: file name without directory, cut before the last "." of the file name.
+std::string TitleFromPath(const std::string& path);
+
+}  // namespace graphics

@@ -1,0 +1,34 @@
+// What the program asks of the system besides drawing. No Qt in this header.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+int ScreenWidth();
+int ScreenHeight();
+
+// A modal message box with the text; returns when the user has closed it.
+void ReportError(const std::string& text);
+
+// Ends the program at once with the exit code; does not return.
+[[noreturn]] void EndProgram(int exitCode);
+
+std::string ExecutablePath();
+// The command-line arguments after the program name.
+std::vector<std::string> Arguments();
+void SetArguments(int argc, char** argv);
+
+// Wall-clock time of day in milliseconds since midnight.
+double TimeOfDayMs();
+// A monotonic clock in milliseconds, for waits.
+std::int64_t MonotonicMs();
+void SleepMs(std::int64_t milliseconds);
+
+// The drawing window, as far as the kernel and the application need to know it.
+bool DrawingWindowActive();
+void DrawingWindowClientRect(int& screenX, int& screenY, int& width, int& height);
+
+}  // namespace platform
