@@ -1,0 +1,315 @@
+#include "gif/gif_writer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <utility>
+#include <vector>
+
+#include "common/io_error.h"
+#include "gif_test_support.h"
+
+namespace {
+
+using giftest::CheckLayout;
+using giftest::DecodeWithGiflib;
+using giftest::ReadBytes;
+
+struct Code {
+  std::int32_t Value;
+  std::int32_t Width;
+};
+std::vector<Code> Codes;
+void RecordCode(std::int32_t code, std::int32_t width) {
+  Codes.push_back({code, width});
+}
+
+std::uint32_t Mix(std::int32_t x, std::int32_t y) {
+  std::uint32_t h =
+      static_cast<std::uint32_t>(x) * 0x9E3779B1u ^ static_cast<std::uint32_t>(y) * 0x85EBCA77u;
+  h ^= h >> 15;
+  h *= 0x2C1B3C6Du;
+  h ^= h >> 12;
+  h *= 0x297A2D39u;
+  h ^= h >> 15;
+  return h;
+}
+
+std::int32_t White(std::int32_t, std::int32_t) {
+  return 15;
+}
+std::int32_t Random16(std::int32_t x, std::int32_t y) {
+  return static_cast<std::int32_t>(Mix(x, y) & 15);
+}
+std::int32_t Random256(std::int32_t x, std::int32_t y) {
+  return static_cast<std::int32_t>(Mix(x, y) & 255);
+}
+std::int32_t Ramp(std::int32_t x, std::int32_t) {
+  return x & 255;
+}
+std::int32_t Stripes(std::int32_t x, std::int32_t y) {
+  return ((x / 7) ^ (y / 3)) & 15;
+}
+// Runs of random length and colour: long strings and many matches, unlike the noise above.
+std::int32_t Blobs(std::int32_t x, std::int32_t y) {
+  return static_cast<std::int32_t>(Mix(x / 13, y / 5) % 5) * 40;
+}
+// A colour index source may answer more than a byte; only the low byte is the index.
+std::int32_t WideValues(std::int32_t x, std::int32_t y) {
+  return 0x300 + ((x + 2 * y) & 255);
+}
+
+class GifWriterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Codes.clear();
+    gif::GifCodeObserver = RecordCode;
+    for (int i = 0; i < 256; ++i) {
+      gif::GifColourTable[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i),
+                                                          static_cast<std::uint8_t>(255 - i),
+                                                          static_cast<std::uint8_t>(i * 7)};
+    }
+  }
+  void TearDown() override {
+    gif::GifCodeObserver = nullptr;
+    Codes.clear();
+  }
+
+  std::string Write(gif::PixelSource source, std::int32_t left, std::int32_t top,
+                    std::int32_t right, std::int32_t bottom, const std::string& name = "a.gif") {
+    gif::GifPixelSource = source;
+    Codes.clear();
+    const std::string file = dir_.File(name);
+    gif::GifWriteRect(file, left, top, right, bottom);
+    return file;
+  }
+
+  giftest::TempDir dir_;
+};
+
+// Unpacks the data bytes with the widths the encoder reported, least significant bit first, as a
+// GIF decoder reads them, and checks that the same codes come out: nothing lost in the packing.
+void ExpectPackedAsReported(const std::vector<std::uint8_t>& data) {
+  std::size_t bit = 0;
+  std::int64_t totalBits = 0;
+  for (std::size_t i = 0; i < Codes.size(); ++i) {
+    std::int32_t value = 0;
+    for (std::int32_t b = 0; b < Codes[i].Width; ++b, ++bit) {
+      ASSERT_LT(bit / 8, data.size()) << "code " << i;
+      if ((data[bit / 8] >> (bit % 8)) & 1) value |= 1 << b;
+    }
+    ASSERT_EQ(value, Codes[i].Value) << "code " << i;
+    totalBits += Codes[i].Width;
+  }
+  EXPECT_EQ(static_cast<std::int64_t>(data.size()), (totalBits + 7) / 8);
+}
+
+TEST_F(GifWriterTest, HeaderDescriptorAndColourTableAreLaidOutAsGif87a) {
+  // An older, longer file of the same name must be replaced, not overwritten in place.
+  {
+    std::ofstream old(dir_.File("a.gif"), std::ios::binary);
+    old << std::string(100000, 'x');
+  }
+  const std::string file = Write(Ramp, 0, 0, 300 - 1, 2 - 1);
+  const auto bytes = ReadBytes(file);
+  const auto data = CheckLayout(bytes, 300, 2);
+  for (int i = 0; i < 256; ++i) {
+    const auto& entry = gif::GifColourTable[static_cast<std::size_t>(i)];
+    ASSERT_EQ(bytes[13 + 3 * i], entry[0]) << i;
+    ASSERT_EQ(bytes[14 + 3 * i], entry[1]) << i;
+    ASSERT_EQ(bytes[15 + 3 * i], entry[2]) << i;
+  }
+  ExpectPackedAsReported(data.Bytes);
+}
+
+TEST_F(GifWriterTest, ThreePixelsGiveTheHandPackedCodes) {
+  // Codes 256, 1, 258, 257 in 9 bits each, packed from the lowest bit: 36 bits in 5 bytes.
+  const auto bytes = ReadBytes(Write([](std::int32_t, std::int32_t) { return 1; }, 0, 0, 2, 0));
+  const auto data = CheckLayout(bytes, 3, 1);
+  EXPECT_EQ(data.Bytes, (std::vector<std::uint8_t>{0x00, 0x03, 0x08, 0x0C, 0x08}));
+  ASSERT_EQ(Codes.size(), 4u);
+  EXPECT_EQ(Codes[1].Value, 1);
+  EXPECT_EQ(Codes[2].Value, 258);
+}
+
+TEST_F(GifWriterTest, UniformLargestImageNeverFillsTheTable) {
+  const auto bytes = ReadBytes(Write(White, 0, 0, 1279, 1023));
+  const auto data = CheckLayout(bytes, 1280, 1024);
+  ExpectPackedAsReported(data.Bytes);
+
+  ASSERT_GE(Codes.size(), 3u);
+  EXPECT_EQ(Codes.front().Value, 256);
+  EXPECT_EQ(Codes.front().Width, 9);
+  EXPECT_EQ(Codes.back().Value, 257);
+  EXPECT_EQ(std::count_if(Codes.begin(), Codes.end(), [](Code c) { return c.Value == 256; }), 1);
+  // Every code but the last string and the end code gave out one new code, from 258 upward.
+  const auto newCodes = static_cast<std::int32_t>(Codes.size()) - 3;
+  EXPECT_EQ(257 + newCodes, 1875);
+  std::vector<std::int32_t> widths;
+  for (const Code& c : Codes) {
+    if (widths.empty() || widths.back() != c.Width) widths.push_back(c.Width);
+  }
+  EXPECT_EQ(widths, (std::vector<std::int32_t>{9, 10, 11}));
+}
+
+TEST_F(GifWriterTest, RandomPixelsResetTheTableRightAfterCode4095) {
+  const auto bytes = ReadBytes(Write(Random16, 0, 0, 1279, 1023));
+  const auto data = CheckLayout(bytes, 1280, 1024);
+  ExpectPackedAsReported(data.Bytes);
+
+  std::vector<std::size_t> clears;
+  for (std::size_t i = 0; i < Codes.size(); ++i) {
+    if (Codes[i].Value == 256) clears.push_back(i);
+  }
+  ASSERT_GE(clears.size(), 5u) << "the table should fill many times";
+  EXPECT_EQ(clears[0], 0u);
+  EXPECT_EQ(Codes[0].Width, 9);
+  // Between two clear codes lie the codes of 258 .. 4095, one per new code: 255 in 9 bits (up to
+  // and including 512), 512 in 10, 1024 in 11 and 2047 in 12; the clear code follows in 12 bits.
+  std::vector<std::int32_t> expected;
+  expected.insert(expected.end(), 255, 9);
+  expected.insert(expected.end(), 512, 10);
+  expected.insert(expected.end(), 1024, 11);
+  expected.insert(expected.end(), 2047, 12);
+  for (std::size_t k = 1; k < clears.size(); ++k) {
+    ASSERT_EQ(clears[k] - clears[k - 1] - 1, expected.size()) << "clear " << k;
+    for (std::size_t j = 0; j < expected.size(); ++j) {
+      ASSERT_EQ(Codes[clears[k - 1] + 1 + j].Width, expected[j]) << "clear " << k << " code " << j;
+      ASSERT_LT(Codes[clears[k - 1] + 1 + j].Value, 4096);
+    }
+    EXPECT_EQ(Codes[clears[k]].Width, 12) << "clear " << k;
+    ASSERT_LT(clears[k] + 1, Codes.size());
+    EXPECT_EQ(Codes[clears[k] + 1].Width, 9) << "after clear " << k;
+    EXPECT_LT(Codes[clears[k] + 1].Value, 16) << "a single pixel follows the clear code";
+  }
+  const auto decoded = DecodeWithGiflib(dir_.File("a.gif"));
+  ASSERT_TRUE(decoded.Ok);
+  for (std::int32_t y = 0; y < 1024; ++y) {
+    for (std::int32_t x = 0; x < 1280; ++x) {
+      ASSERT_EQ(decoded.Indexes[static_cast<std::size_t>(y * 1280 + x)], Random16(x, y))
+          << x << ", " << y;
+    }
+  }
+}
+
+struct SubBlockCase {
+  const char* Name;
+  std::int32_t Width, Height;
+  std::vector<std::int32_t> BlockSizes;
+};
+
+TEST_F(GifWriterTest, DataSubBlocksHold255BytesExceptTheLast) {
+  // A ramp row of w < 256 distinct pairs writes w + 2 codes of 9 bits (clear, w - 1 pairs, the last
+  // string, end): w = 224 gives 2034 bits, exactly 255 bytes; w = 225 gives 2043 bits, 256 bytes;
+  // 1 x 1 gives 27 bits, 4 bytes.
+  const std::vector<SubBlockCase> cases = {
+      {"exactly 255", 224, 1, {255}},
+      {"one more", 225, 1, {255, 1}},
+      {"single pixel", 1, 1, {4}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto bytes = ReadBytes(Write(Ramp, 0, 0, c.Width - 1, c.Height - 1));
+    const auto data = CheckLayout(bytes, c.Width, c.Height);
+    EXPECT_EQ(data.BlockSizes, c.BlockSizes);
+    ExpectPackedAsReported(data.Bytes);
+    const auto decoded = DecodeWithGiflib(dir_.File("a.gif"));
+    ASSERT_TRUE(decoded.Ok);
+    for (std::int32_t x = 0; x < c.Width; ++x) {
+      EXPECT_EQ(decoded.Indexes[static_cast<std::size_t>(x)], Ramp(x, 0));
+    }
+  }
+  // A large image: many full sub-blocks, then a partial one (CheckLayout checks the rule).
+  const auto bytes = ReadBytes(Write(Random256, 0, 0, 999, 99));
+  const auto data = CheckLayout(bytes, 1000, 100);
+  EXPECT_GT(data.BlockSizes.size(), 100u);
+  EXPECT_EQ(data.Bytes.size() % 255 == 0, data.BlockSizes.back() == 255);
+  ExpectPackedAsReported(data.Bytes);
+}
+
+struct DecodeCase {
+  const char* Name;
+  gif::PixelSource Source;
+  std::int32_t Left, Top, Right, Bottom;
+  std::int32_t Width, Height;  // of the image written
+};
+
+TEST_F(GifWriterTest, GiflibReadsBackTheColourIndexes) {
+  const std::vector<DecodeCase> cases = {
+      {"1 x 1", Random256, 0, 0, 0, 0, 1, 1},
+      {"single row", Random256, 0, 0, 1279, 0, 1280, 1},
+      {"single column", Stripes, 0, 0, 0, 1023, 1, 1024},
+      {"odd sizes", Random16, 0, 0, 16, 12, 17, 13},
+      {"odd sizes, structured", Stripes, 0, 0, 640, 480, 641, 481},
+      {"offset origin", Blobs, 37, 11, 37 + 300, 11 + 200, 301, 201},
+      {"negative origin", Stripes, -5, -9, 20, 10, 26, 20},
+      {"largest, 256 random colours", Random256, 0, 0, 1279, 1023, 1280, 1024},
+      {"largest, runs", Blobs, 0, 0, 1279, 1023, 1280, 1024},
+      {"wider than the largest, cut", Stripes, 3, 4, 3 + 1919, 4 + 1079, 1280, 1024},
+      {"only the low byte of the source", WideValues, 0, 0, 99, 49, 100, 50},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string file = Write(c.Source, c.Left, c.Top, c.Right, c.Bottom);
+    const auto data = CheckLayout(ReadBytes(file), c.Width, c.Height);
+    ExpectPackedAsReported(data.Bytes);
+    const auto decoded = DecodeWithGiflib(file);
+    ASSERT_TRUE(decoded.Ok);
+    EXPECT_EQ(decoded.ImageCount, 1);
+    EXPECT_EQ(decoded.ScreenWidth, c.Width);
+    EXPECT_EQ(decoded.ScreenHeight, c.Height);
+    ASSERT_EQ(decoded.Width, c.Width);
+    ASSERT_EQ(decoded.Height, c.Height);
+    ASSERT_EQ(decoded.Colours.size(), 768u);
+    EXPECT_EQ(decoded.Colours[3 * 200 + 2], gif::GifColourTable[200][2]);
+    for (std::int32_t y = 0; y < c.Height; ++y) {
+      for (std::int32_t x = 0; x < c.Width; ++x) {
+        ASSERT_EQ(decoded.Indexes[static_cast<std::size_t>(y * c.Width + x)],
+                  c.Source(c.Left + x, c.Top + y) & 0xFF)
+            << x << ", " << y;
+      }
+    }
+  }
+}
+
+TEST_F(GifWriterTest, SameScreenGivesTheSameFileAfterAnyOtherCapture) {
+  const auto first = ReadBytes(Write(Blobs, 0, 0, 400, 300, "first.gif"));
+  // A capture that ends in the middle of a table and with pending bits must leave nothing behind.
+  Write(Random16, 0, 0, 1279, 700, "other.gif");
+  Write(Ramp, 0, 0, 4, 0, "tiny.gif");
+  const auto again = ReadBytes(Write(Blobs, 0, 0, 400, 300, "again.gif"));
+  EXPECT_EQ(first, again);
+}
+
+TEST_F(GifWriterTest, FileThatCannotBeCreatedRaisesIoError) {
+  gif::GifPixelSource = White;
+  const std::string name = dir_.File("no such directory/picture.gif");
+  try {
+    gif::GifWriteRect(name, 0, 0, 9, 9);
+    FAIL() << "no error raised";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.FileName, name);
+    EXPECT_EQ(e.SystemText, std::strerror(ENOENT));
+  }
+}
+
+TEST_F(GifWriterTest, FailedWriteRaisesIoErrorAndTheNextCaptureWorks) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  gif::GifPixelSource = Random256;
+  for (const auto& [right, bottom] : {std::pair{9, 9}, std::pair{1279, 1023}}) {
+    try {
+      gif::GifWriteRect("/dev/full", 0, 0, right, bottom);
+      FAIL() << "no error raised";
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.FileName, "/dev/full");
+      EXPECT_EQ(e.SystemText, std::strerror(ENOSPC));
+    }
+  }
+  const std::string file = Write(Stripes, 0, 0, 30, 20);
+  const auto decoded = DecodeWithGiflib(file);
+  ASSERT_TRUE(decoded.Ok);
+  EXPECT_EQ(decoded.Indexes[5 * 31 + 20], Stripes(20, 5));
+}
+
+}  // namespace
