@@ -1,0 +1,215 @@
+#include "graphics/colours.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "graphics/text.h"
+#include "platform/system.h"
+
+namespace graphics {
+
+platform::Canvas* DrawCanvas = nullptr;
+std::int32_t ScreenWidth = 0;
+std::int32_t ScreenHeight = 0;
+std::string ProgramTitle = TitleFromPath(platform::ExecutablePath());
+
+const std::array<PaletteColour, 16> StandardPalette = {{
+    {0, 0, 0},
+    {0, 0, 40},
+    {0, 40, 0},
+    {0, 40, 40},
+    {40, 7, 7},
+    {40, 0, 40},
+    {40, 30, 0},
+    {49, 49, 49},
+    {26, 26, 26},
+    {0, 0, 63},
+    {9, 63, 9},
+    {0, 63, 63},
+    {63, 10, 10},
+    {44, 0, 63},
+    {63, 63, 18},
+    {63, 63, 63},
+}};
+
+std::array<DeviceColour, 256> ColourTable{};
+std::array<std::array<std::uint8_t, 4>, 256> PaletteRGB{};
+
+std::int32_t BlackIndex = 0, BlueIndex = 1, GreenIndex = 2, CyanIndex = 3, RedIndex = 4,
+             MagentaIndex = 5, BrownIndex = 6, LightGreyIndex = 7, DarkGreyIndex = 8,
+             LightBlueIndex = 9, LightGreenIndex = 10, LightCyanIndex = 11, LightRedIndex = 12,
+             LightMagentaIndex = 13, YellowIndex = 14, WhiteIndex = 15;
+
+DeviceColour FillColour = 0xFFFFFFu;
+std::int32_t FillBorder = 15;
+bool FillBorderDrawn = true;
+
+namespace {
+
+constexpr DeviceColour White = 0xFFFFFFu;
+
+constexpr DeviceColour Rgb(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
+  return red | (green << 8) | (blue << 16);
+}
+
+// Colour indexes outside 0..255 are the caller's fault; they must not reach past the table.
+DeviceColour Lookup(std::int32_t index) {
+  return ColourTable[static_cast<std::size_t>(index) & 0xFFu];
+}
+
+// Rounds to nearest, halves to even, into 0..255.
+std::uint32_t RoundComponent(long double value) {
+  const long double rounded = std::nearbyint(value);
+  if (!(rounded >= 0.0L)) return 0;
+  if (rounded > 255.0L) return 255;
+  return static_cast<std::uint32_t>(rounded);
+}
+
+}  // namespace
+
+void ClearScreen() {
+  if (DrawCanvas == nullptr) return;
+  const DeviceColour brush = DrawCanvas->BrushColour();
+  const platform::BrushStyle style = DrawCanvas->GetBrushStyle();
+  DrawCanvas->SetBrushColour(White);
+  DrawCanvas->SetBrushStyle(platform::BrushStyle::Solid);
+  DrawCanvas->FillRect(0, 0, ScreenWidth, ScreenHeight);
+  DrawCanvas->SetBrushStyle(style);
+  DrawCanvas->SetBrushColour(brush);
+}
+
+std::int32_t MaxX() {
+  return DrawCanvas != nullptr ? DrawCanvas->Width() - 1 : -1;
+}
+std::int32_t MaxY() {
+  return DrawCanvas != nullptr ? DrawCanvas->Height() - 1 : -1;
+}
+
+void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+              std::int32_t colour) {
+  if (DrawCanvas == nullptr) return;
+  DrawCanvas->SetPenColour(Lookup(colour));
+  DrawCanvas->Line(x1, y1, x2, y2);
+}
+
+void SetLineWidth(std::int32_t width) {
+  if (DrawCanvas != nullptr) DrawCanvas->SetPenWidth(width);
+}
+
+void SetFillStyle(std::int32_t intensity, std::int32_t colour, std::int32_t border) {
+  long double k = std::nearbyint(static_cast<long double>(intensity) * 1.15L);
+  if (k > 255.0L) k = 255.0L;
+  const DeviceColour c = Lookup(colour);
+  const auto scale = [k](std::uint32_t component) {
+    return RoundComponent(static_cast<long double>(component) / 255.0L * k);
+  };
+  FillColour = Rgb(scale(c & 0xFFu), scale((c >> 8) & 0xFFu), scale((c >> 16) & 0xFFu));
+  if (DrawCanvas != nullptr) DrawCanvas->SetBrushColour(FillColour);
+  FillBorderDrawn = border != colour;
+  FillBorder = border;
+}
+
+void FillBox(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+  if (DrawCanvas == nullptr) return;
+  const DeviceColour brush = DrawCanvas->BrushColour();
+  // The corners in 64 bits, then held to the coordinate range: a box reaching past it is cut.
+  const auto clampCoordinate = [](std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+  };
+  const std::int32_t right = clampCoordinate(std::int64_t{x} + w);
+  const std::int32_t bottom = clampCoordinate(std::int64_t{y} + h);
+  DrawCanvas->SetBrushColour(FillColour);
+  DrawCanvas->FillRect(x, y, right, bottom);
+  if (FillBorderDrawn) {
+    DrawLine(x, y, right, y, FillBorder);
+    DrawLine(right, y, right, bottom, FillBorder);
+    DrawLine(right, bottom, x, bottom, FillBorder);
+    DrawLine(x, bottom, x, y, FillBorder);
+  }
+  DrawCanvas->SetBrushColour(brush);
+}
+
+void SetPaletteEntry(std::int32_t index, std::int32_t scale, std::int32_t red, std::int32_t green,
+                     std::int32_t blue) {
+  // Plain integer products, computed without overflow and cut to the colour's 32 bits.
+  const std::uint32_t r = static_cast<std::uint32_t>(red) * static_cast<std::uint32_t>(scale);
+  const std::uint32_t g = static_cast<std::uint32_t>(green) * static_cast<std::uint32_t>(scale);
+  const std::uint32_t b = static_cast<std::uint32_t>(blue) * static_cast<std::uint32_t>(scale);
+  const DeviceColour requested = r + (g << 8) + (b << 16);
+  const std::size_t i = static_cast<std::size_t>(index) & 0xFFu;
+  if (DrawCanvas != nullptr) {
+    DrawCanvas->SetPixel(0, 0, requested);
+    const DeviceColour shown = DrawCanvas->Pixel(0, 0);
+    ColourTable[i] = shown != platform::NoColour ? shown : (requested & 0xFFFFFFu);
+  } else {
+    ColourTable[i] = requested & 0xFFFFFFu;
+  }
+  PaletteRGB[i] = {static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(g),
+                   static_cast<std::uint8_t>(r), 0};
+}
+
+void InitPalette() {
+  for (std::int32_t i = 0; i < 256; ++i) {
+    const PaletteColour& p = StandardPalette[static_cast<std::size_t>(i) % 16];
+    SetPaletteEntry(i, 4, p.Red, p.Green, p.Blue);
+  }
+  BlackIndex = 0;
+  BlueIndex = 1;
+  GreenIndex = 2;
+  CyanIndex = 3;
+  RedIndex = 4;
+  MagentaIndex = 5;
+  BrownIndex = 6;
+  LightGreyIndex = 7;
+  DarkGreyIndex = 8;
+  LightBlueIndex = 9;
+  LightGreenIndex = 10;
+  LightCyanIndex = 11;
+  LightRedIndex = 12;
+  LightMagentaIndex = 13;
+  YellowIndex = 14;
+  WhiteIndex = 15;
+  SetPaletteEntry(15, 1, 255, 255, 255);
+  SetTextBackground(WhiteIndex);
+}
+
+void InitColourTable() {
+  const auto set = [](std::int32_t index, DeviceColour colour) {
+    ColourTable[static_cast<std::size_t>(index) & 0xFFu] = colour;
+  };
+  set(BlackIndex, Rgb(0, 0, 0));
+  set(BlueIndex, Rgb(0, 0, 255));
+  set(GreenIndex, Rgb(0, 128, 0));
+  set(CyanIndex, Rgb(0, 0, 128));
+  set(RedIndex, Rgb(255, 0, 0));
+  set(MagentaIndex, Rgb(128, 0, 128));
+  set(BrownIndex, Rgb(128, 0, 0));
+  set(LightGreyIndex, Rgb(192, 192, 192));
+  set(DarkGreyIndex, Rgb(128, 128, 128));
+  set(LightBlueIndex, Rgb(0, 255, 255));
+  set(LightGreenIndex, Rgb(0, 255, 0));
+  set(LightCyanIndex, Rgb(128, 128, 0));
+  set(LightRedIndex, Rgb(0, 128, 128));
+  set(LightMagentaIndex, Rgb(255, 0, 255));
+  set(YellowIndex, Rgb(255, 255, 0));
+  set(WhiteIndex, Rgb(255, 255, 255));
+}
+
+std::int32_t PixelColourIndex(std::int32_t x, std::int32_t y) {
+  if (DrawCanvas == nullptr) return 255;
+  const DeviceColour c = DrawCanvas->Pixel(x, y);
+  for (std::size_t i = 0; i < ColourTable.size(); ++i)
+    if (ColourTable[i] == c) return static_cast<std::int32_t>(i);
+  return 255;
+}
+
+std::string TitleFromPath(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos) name.erase(dot);
+  return name;
+}
+
+}  // namespace graphics

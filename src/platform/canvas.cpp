@@ -1,0 +1,303 @@
+#include "platform/canvas.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QString>
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+#include "platform/canvas_qt.h"
+
+namespace platform {
+
+namespace {
+
+// 96 dots per inch, as on the screens the program was laid out for; fixes the pixel size of a
+// point size on every platform plugin.
+constexpr int DotsPerMeter = 3780;
+
+__extension__ typedef __int128 Wide;
+
+QImage NewImage(int width, int height) {
+  QImage image(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
+  image.setDotsPerMeterX(DotsPerMeter);
+  image.setDotsPerMeterY(DotsPerMeter);
+  image.fill(Qt::white);
+  return image;
+}
+
+// Fills the part of [left, right) x [top, bottom) that lies in the picture.
+void FillClipped(QImage& image, std::int64_t left, std::int64_t top, std::int64_t right,
+                 std::int64_t bottom, DeviceColour colour) {
+  left = std::max<std::int64_t>(left, 0);
+  top = std::max<std::int64_t>(top, 0);
+  right = std::min<std::int64_t>(right, image.width());
+  bottom = std::min<std::int64_t>(bottom, image.height());
+  if (left >= right || top >= bottom) return;
+  const QRgb rgb = ToQRgb(colour);
+  for (std::int64_t y = top; y < bottom; ++y) {
+    QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)));
+    std::fill(row + left, row + right, rgb);
+  }
+}
+
+QFont BuildFont(const std::string& name, int pointSize, bool bold) {
+  QFont font(QString::fromStdString(name));
+  font.setPointSize(std::clamp(pointSize, 1, 1000));
+  font.setBold(bold);
+  font.setItalic(false);
+  font.setUnderline(false);
+  font.setStrikeOut(false);
+  font.setStyleStrategy(QFont::NoAntialias);
+  return font;
+}
+
+}  // namespace
+
+// The font is built on first use: a QFont needs the application object, a canvas does not.
+static const QFont& FontOf(Canvas::Impl& impl) {
+  if (impl.fontDirty) {
+    impl.font = BuildFont(impl.fontName, impl.fontSize, impl.fontBold);
+    impl.fontDirty = false;
+  }
+  return impl.font;
+}
+
+Canvas::Canvas(int width, int height) : impl_(std::make_unique<Impl>()) {
+  impl_->image = NewImage(width, height);
+  impl_->fontName = "MS Sans Serif";
+  impl_->fontSize = 8;
+}
+
+Canvas::~Canvas() = default;
+
+int Canvas::Width() const {
+  return impl_->image.width();
+}
+int Canvas::Height() const {
+  return impl_->image.height();
+}
+
+void Canvas::Resize(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width == Width() && height == Height()) return;
+  QImage next = NewImage(width, height);
+  const int columns = std::min(width, Width());
+  const int rows = std::min(height, Height());
+  for (int y = 0; y < rows; ++y) {
+    const QRgb* from = reinterpret_cast<const QRgb*>(impl_->image.constScanLine(y));
+    QRgb* to = reinterpret_cast<QRgb*>(next.scanLine(y));
+    std::copy(from, from + columns, to);
+  }
+  impl_->image = std::move(next);
+  ++impl_->changes;
+}
+
+void Canvas::SetPenColour(DeviceColour colour) {
+  impl_->penColour = colour & 0xFFFFFFu;
+}
+DeviceColour Canvas::PenColour() const {
+  return impl_->penColour;
+}
+void Canvas::SetPenWidth(int width) {
+  impl_->penWidth = std::max(width, 1);
+}
+int Canvas::PenWidth() const {
+  return impl_->penWidth;
+}
+
+void Canvas::SetBrushColour(DeviceColour colour) {
+  impl_->brushColour = colour & 0xFFFFFFu;
+}
+DeviceColour Canvas::BrushColour() const {
+  return impl_->brushColour;
+}
+void Canvas::SetBrushStyle(BrushStyle style) {
+  impl_->brushStyle = style;
+}
+BrushStyle Canvas::GetBrushStyle() const {
+  return impl_->brushStyle;
+}
+
+void Canvas::SetFont(const std::string& name, int pointSize, bool bold) {
+  impl_->fontName = name;
+  impl_->fontSize = pointSize;
+  impl_->fontBold = bold;
+  impl_->fontDirty = true;
+}
+std::string Canvas::FontName() const {
+  return impl_->fontName;
+}
+int Canvas::FontSize() const {
+  return impl_->fontSize;
+}
+bool Canvas::FontBold() const {
+  return impl_->fontBold;
+}
+void Canvas::SetFontColour(DeviceColour colour) {
+  impl_->fontColour = colour & 0xFFFFFFu;
+}
+DeviceColour Canvas::FontColour() const {
+  return impl_->fontColour;
+}
+
+void Canvas::FillRect(int left, int top, int right, int bottom) {
+  if (impl_->brushStyle == BrushStyle::Clear) return;
+  FillClipped(impl_->image, left, top, right, bottom, impl_->brushColour);
+  ++impl_->changes;
+}
+
+// Bresenham's line from the first point up to, not including, the second. The pixel i steps
+// along the major axis lies at the minor offset floor((2 i dm + n) / 2n), so the steps that fall
+// into the picture are found directly and a line to a far-away point costs no more than one
+// across the picture. Each point is stamped as a square of the pen's width.
+void Canvas::Line(int x1, int y1, int x2, int y2) {
+  QImage& image = impl_->image;
+  if (image.isNull()) return;
+  const std::int64_t dx = std::int64_t{x2} - x1;
+  const std::int64_t dy = std::int64_t{y2} - y1;
+  const std::int64_t adx = dx < 0 ? -dx : dx;
+  const std::int64_t ady = dy < 0 ? -dy : dy;
+  const std::int64_t n = std::max(adx, ady);
+  if (n == 0) return;
+  ++impl_->changes;
+  const bool xMajor = adx >= ady;
+  const std::int64_t a1 = xMajor ? x1 : y1;
+  const std::int64_t b1 = xMajor ? y1 : x1;
+  const std::int64_t sa = (xMajor ? dx : dy) < 0 ? -1 : 1;
+  const std::int64_t minorDelta = xMajor ? dy : dx;
+  const std::int64_t sb = minorDelta < 0 ? -1 : 1;
+  const std::int64_t dm = minorDelta < 0 ? -minorDelta : minorDelta;
+
+  // A point p is stamped on [p - w/2, p - w/2 + w - 1]; it touches [0, size) for these p.
+  const std::int64_t w = impl_->penWidth;
+  const std::int64_t half = w / 2;
+  const std::int64_t aSize = xMajor ? image.width() : image.height();
+  const std::int64_t bSize = xMajor ? image.height() : image.width();
+  const std::int64_t aLo = half - w + 1, aHi = aSize - 1 + half;
+  const std::int64_t bLo = half - w + 1, bHi = bSize - 1 + half;
+
+  std::int64_t iLo = 0, iHi = n - 1;
+  if (sa > 0) {
+    iLo = std::max(iLo, aLo - a1);
+    iHi = std::min(iHi, aHi - a1);
+  } else {
+    iLo = std::max(iLo, a1 - aHi);
+    iHi = std::min(iHi, a1 - aLo);
+  }
+  if (iLo > iHi) return;
+
+  const std::int64_t qLo = sb > 0 ? bLo - b1 : b1 - bHi;
+  const std::int64_t qHi = sb > 0 ? bHi - b1 : b1 - bLo;
+  auto offset = [&](std::int64_t i) {
+    return static_cast<std::int64_t>((Wide{2} * i * dm + n) / (Wide{2} * n));
+  };
+  if (offset(iLo) > qHi || offset(iHi) < qLo) return;
+  {
+    std::int64_t lo = iLo, hi = iHi;  // first i with offset(i) >= qLo
+    while (lo < hi) {
+      const std::int64_t mid = lo + (hi - lo) / 2;
+      if (offset(mid) >= qLo)
+        hi = mid;
+      else
+        lo = mid + 1;
+    }
+    iLo = lo;
+    lo = iLo;
+    hi = iHi;  // last i with offset(i) <= qHi
+    while (lo < hi) {
+      const std::int64_t mid = lo + (hi - lo + 1) / 2;
+      if (offset(mid) <= qHi)
+        lo = mid;
+      else
+        hi = mid - 1;
+    }
+    iHi = lo;
+  }
+
+  const QRgb rgb = ToQRgb(impl_->penColour);
+  const int width = image.width(), height = image.height();
+  auto plot = [&](std::int64_t x, std::int64_t y) {
+    if (w == 1) {
+      if (x >= 0 && x < width && y >= 0 && y < height)
+        reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)))[x] = rgb;
+      return;
+    }
+    const std::int64_t left = std::max<std::int64_t>(x - half, 0);
+    const std::int64_t right = std::min<std::int64_t>(x - half + w, width);
+    const std::int64_t top = std::max<std::int64_t>(y - half, 0);
+    const std::int64_t bottom = std::min<std::int64_t>(y - half + w, height);
+    for (std::int64_t row = top; row < bottom; ++row) {
+      QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(row)));
+      std::fill(line + left, line + right, rgb);
+    }
+  };
+
+  const Wide start = Wide{2} * iLo * dm + n;
+  std::int64_t q = static_cast<std::int64_t>(start / (Wide{2} * n));
+  std::int64_t r = static_cast<std::int64_t>(start % (Wide{2} * n));
+  for (std::int64_t i = iLo; i <= iHi; ++i) {
+    const std::int64_t a = a1 + sa * i;
+    const std::int64_t b = b1 + sb * q;
+    if (xMajor)
+      plot(a, b);
+    else
+      plot(b, a);
+    r += 2 * dm;
+    if (r >= 2 * n) {
+      r -= 2 * n;
+      ++q;
+    }
+  }
+}
+
+void Canvas::TextOut(int x, int y, const std::string& text) {
+  QImage& image = impl_->image;
+  if (image.isNull()) return;
+  const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  const QFont& font = FontOf(*impl_);
+  const QFontMetrics metrics(font, &image);
+  ++impl_->changes;
+  const std::int64_t w = metrics.horizontalAdvance(s);
+  const std::int64_t h = metrics.height();
+  if (impl_->brushStyle == BrushStyle::Solid)
+    FillClipped(image, x, y, std::int64_t{x} + w, std::int64_t{y} + h, impl_->brushColour);
+  // Entirely outside: nothing to draw, and QPainter is spared coordinates near the int limits.
+  const std::int64_t margin = h + 16;
+  if (std::int64_t{x} >= image.width() + margin || std::int64_t{y} >= image.height() + margin ||
+      std::int64_t{x} + w + margin <= 0 || std::int64_t{y} + h + margin <= 0)
+    return;
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setRenderHint(QPainter::TextAntialiasing, false);
+  painter.setFont(font);
+  painter.setPen(QColor::fromRgb(ToQRgb(impl_->fontColour)));
+  painter.drawText(x, y + metrics.ascent(), s);
+}
+
+int Canvas::TextWidth(const std::string& text) const {
+  const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  return QFontMetrics(FontOf(*impl_), &impl_->image).horizontalAdvance(s);
+}
+
+int Canvas::TextHeight(const std::string&) const {
+  // The cell height of the font, whatever the text: as the original platform measured it.
+  return QFontMetrics(FontOf(*impl_), &impl_->image).height();
+}
+
+DeviceColour Canvas::Pixel(int x, int y) const {
+  const QImage& image = impl_->image;
+  if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return NoColour;
+  return FromQRgb(reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]);
+}
+
+void Canvas::SetPixel(int x, int y, DeviceColour colour) {
+  QImage& image = impl_->image;
+  if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return;
+  reinterpret_cast<QRgb*>(image.scanLine(y))[x] = ToQRgb(colour);
+  ++impl_->changes;
+}
+
+}  // namespace platform

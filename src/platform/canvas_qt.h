@@ -1,0 +1,38 @@
+// The canvas's inside, for the window that shows it. Includes Qt.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <cstdint>
+#include <string>
+
+#include "platform/canvas.h"
+
+namespace platform {
+
+struct Canvas::Impl {
+  QImage image;  // Format_RGB32, the picture itself
+  DeviceColour penColour = 0;
+  int penWidth = 1;
+  DeviceColour brushColour = 0xFFFFFFu;
+  BrushStyle brushStyle = BrushStyle::Solid;
+  std::string fontName;
+  int fontSize = 8;
+  bool fontBold = false;
+  DeviceColour fontColour = 0;
+  QFont font;  // built from name, size and style when first needed, never antialiased
+  bool fontDirty = true;
+  // Counts the changes of the picture, so that the window repaints only when there are any.
+  std::uint64_t changes = 0;
+};
+
+// Qt's 0xAARRGGBB pixel from a device colour (red in the low byte), and back.
+inline QRgb ToQRgb(DeviceColour colour) {
+  return 0xFF000000u | ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
+}
+inline DeviceColour FromQRgb(QRgb rgb) {
+  return ((rgb >> 16) & 0xFFu) | (rgb & 0xFF00u) | ((rgb & 0xFFu) << 16);
+}
+
+}  // namespace platform

@@ -1,0 +1,123 @@
+#include "platform/system.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+#include <thread>
+
+#include "platform/window_qt.h"
+
+namespace platform {
+
+namespace {
+std::vector<std::string> TheArguments;
+QPointer<QWidget> TheDrawingWindow;
+
+QScreen* PrimaryScreen() {
+  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr
+             ? QGuiApplication::primaryScreen()
+             : nullptr;
+}
+}  // namespace
+
+void SetDrawingWindow(QWidget* window) {
+  TheDrawingWindow = window;
+}
+QWidget* DrawingWindow() {
+  return TheDrawingWindow.data();
+}
+
+int ScreenWidth() {
+  QScreen* screen = PrimaryScreen();
+  return screen != nullptr ? screen->geometry().width() : 0;
+}
+
+int ScreenHeight() {
+  QScreen* screen = PrimaryScreen();
+  return screen != nullptr ? screen->geometry().height() : 0;
+}
+
+void ReportError(const std::string& text) {
+  QWidget* parent = TheDrawingWindow.data();
+  const QString title =
+      parent != nullptr && !parent->windowTitle().isEmpty() ? parent->windowTitle() : "Fehler";
+  QMessageBox box(QMessageBox::Critical, title, QString::fromStdString(text), QMessageBox::Ok,
+                  parent);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+}
+
+void EndProgram(int exitCode) {
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(exitCode);
+}
+
+std::string ExecutablePath() {
+  std::string buffer(4096, '\0');
+  const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+  if (length <= 0) return {};
+  buffer.resize(static_cast<std::size_t>(length));
+  return buffer;
+}
+
+std::vector<std::string> Arguments() {
+  return TheArguments;
+}
+
+void SetArguments(int argc, char** argv) {
+  TheArguments.clear();
+  for (int i = 1; i < argc; ++i)
+    if (argv[i] != nullptr) TheArguments.emplace_back(argv[i]);
+}
+
+double TimeOfDayMs() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::tm local{};
+  const std::time_t seconds = now.tv_sec;
+  localtime_r(&seconds, &local);
+  return (local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec) * 1000.0 +
+         static_cast<double>(now.tv_nsec) / 1.0e6;
+}
+
+std::int64_t MonotonicMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void SleepMs(std::int64_t milliseconds) {
+  if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+bool DrawingWindowActive() {
+  QWidget* window = TheDrawingWindow.data();
+  return window != nullptr && window->isActiveWindow();
+}
+
+void DrawingWindowClientRect(int& screenX, int& screenY, int& width, int& height) {
+  QWidget* window = TheDrawingWindow.data();
+  if (window == nullptr) {
+    screenX = screenY = width = height = 0;
+    return;
+  }
+  const QPoint origin = window->mapToGlobal(QPoint(0, 0));
+  screenX = origin.x();
+  screenY = origin.y();
+  width = window->width();
+  height = window->height();
+}
+
+}  // namespace platform
