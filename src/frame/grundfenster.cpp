@@ -1,0 +1,232 @@
+#include "frame/grundfenster.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+#include <exception>
+
+#include "frame/fenster_graf.h"
+#include "graphics/colours.h"
+#include "graphics/eingabe.h"
+#include "graphics/eingabe_dialog.h"
+#include "graphics/text.h"
+#include "platform/canvas_qt.h"
+#include "platform/system.h"
+#include "platform/window_qt.h"
+
+namespace frame {
+
+TGrundfenster* Grundfenster = nullptr;
+TickErrorReporter ReportTickError = platform::ReportError;
+
+namespace {
+
+// While a report is open, further failures are not reported; after it, a failure is reported
+// again only once a tick has gone through.
+bool ReportOpen = false;
+bool FailureReported = false;
+
+// The picture is shown at most this often; ticks come every millisecond.
+constexpr int RefreshIntervalMs = 20;
+
+void TickFailed(const std::string& text) {
+  if (ReportOpen || FailureReported) return;
+  ReportOpen = true;
+  FailureReported = true;
+  ReportTickError(text);
+  ReportOpen = false;
+  // Without a window manager nobody gives the drawing window the focus back, and a run starts
+  // only while it is the active window.
+  if (Grundfenster != nullptr) {
+    Grundfenster->raise();
+    Grundfenster->activateWindow();
+  }
+}
+
+}  // namespace
+
+std::optional<std::uint8_t> KeyDownCode(int key, Qt::KeyboardModifiers modifiers) {
+  switch (key) {
+    case Qt::Key_PageUp:
+      return 19;
+    case Qt::Key_PageDown:
+      return 20;
+    case Qt::Key_End:
+      return 18;
+    case Qt::Key_Home:
+      return 17;
+    case Qt::Key_Left:
+      return 13;
+    case Qt::Key_Up:
+      return 15;
+    case Qt::Key_Right:
+      return 14;
+    case Qt::Key_Down:
+      return 16;
+    case Qt::Key_Insert:
+      return 21;
+    case Qt::Key_Delete:
+      return 22;
+    default:
+      break;
+  }
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
+    const Qt::KeyboardModifiers held =
+        modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const int number = key - Qt::Key_F1 + 1;
+    if (held == Qt::NoModifier) return static_cast<std::uint8_t>(number);
+    if (held == Qt::ShiftModifier) return static_cast<std::uint8_t>(number + 27);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::uint8_t> KeyPressCode(const QString& text) {
+  if (text.size() != 1) return std::nullopt;
+  const char16_t c = text.at(0).unicode();
+  if (c > 0xFF) return std::nullopt;
+  if (c == 13) return 23;  // apart from cursor left
+  return static_cast<std::uint8_t>(c);
+}
+
+bool IsFunctionOrEditingKey(int key) {
+  switch (key) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+    case Qt::Key_Insert:
+    case Qt::Key_Delete:
+      return true;
+    default:
+      return key >= Qt::Key_F1 && key <= Qt::Key_F12;
+  }
+}
+
+KeyTranslation TranslateKey(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+  KeyTranslation result;
+  const Qt::KeyboardModifiers held =
+      modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  if (held == Qt::ControlModifier && key == Qt::Key_C) {
+    result.EndProgram = true;
+    return result;
+  }
+  // A key of the key-down table gives its code or, with the wrong modifiers, nothing; the
+  // character some of them also carry (Delete's DEL) does not count.
+  if (IsFunctionOrEditingKey(key)) {
+    result.Code = KeyDownCode(key, modifiers);
+    return result;
+  }
+  result.Code = KeyPressCode(text);
+  return result;
+}
+
+TGrundfenster::TGrundfenster() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
+  setCursor(Qt::CrossCursor);
+  QPalette white = palette();
+  white.setColor(QPalette::Window, Qt::white);
+  setPalette(white);
+  setAutoFillBackground(false);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
+  // There may be no window manager to maximise the window: cover the screen ourselves.
+  QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
+  setGeometry(area);
+  canvas_ = std::make_unique<platform::Canvas>(area.width(), area.height());
+  platform::SetDrawingWindow(this);
+  OnCreate();
+
+  Timer = new QTimer(this);
+  Timer->setTimerType(Qt::PreciseTimer);
+  Timer->setInterval(1);
+  connect(Timer, &QTimer::timeout, this, &TGrundfenster::OnTimer);
+  Timer->start();
+
+  refresh_ = new QTimer(this);
+  refresh_->setInterval(RefreshIntervalMs);
+  connect(refresh_, &QTimer::timeout, this, &TGrundfenster::ShowPicture);
+  refresh_->start();
+}
+
+TGrundfenster::~TGrundfenster() {
+  if (platform::DrawingWindow() == this) platform::SetDrawingWindow(nullptr);
+  if (graphics::DrawCanvas == canvas_.get()) graphics::DrawCanvas = nullptr;
+}
+
+void TGrundfenster::OnCreate() {
+  graphics::ScreenWidth = platform::ScreenWidth();
+  graphics::ScreenHeight = platform::ScreenHeight();
+  graphics::DrawCanvas = canvas_.get();
+  graphics::CharHeight = canvas_->TextHeight("T");
+  graphics::CharWidth = canvas_->TextWidth("T");
+  setWindowTitle(QString::fromStdString(graphics::ProgramTitle));
+  graphics::MoveTextCursor(graphics::CharWidth, graphics::CharHeight);
+  graphics::InitColourTable();
+}
+
+void TGrundfenster::OnTimer() {
+  try {
+    TickHook();
+    if (!ReportOpen) FailureReported = false;
+  } catch (const std::exception& error) {
+    TickFailed(error.what());
+  } catch (...) {
+    TickFailed("Unbekannter Fehler");
+  }
+}
+
+bool TGrundfenster::OnKeyDown(int key, Qt::KeyboardModifiers shift) {
+  const KeyTranslation t = TranslateKey(key, shift, QString());
+  if (t.EndProgram) platform::EndProgram(0);
+  if (!IsFunctionOrEditingKey(key)) return false;
+  if (t.Code) StoreKeyCode(*t.Code);
+  return true;
+}
+
+void TGrundfenster::OnKeyPressed(QString& key) {
+  if (key == QStringLiteral("\r")) key = QString(QChar(23));
+  if (const auto code = KeyPressCode(key)) StoreKeyCode(*code);
+}
+
+void TGrundfenster::keyPressEvent(QKeyEvent* event) {
+  if (OnKeyDown(event->key(), event->modifiers())) return;
+  QString text = event->text();
+  OnKeyPressed(text);
+}
+
+void TGrundfenster::ShowPicture() {
+  const std::uint64_t changes = canvas_->GetImpl().changes;
+  if (changes == shownChanges_) return;
+  shownChanges_ = changes;
+  update();
+}
+
+void TGrundfenster::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const QImage& image = canvas_->GetImpl().image;
+  if (image.width() < width() || image.height() < height()) painter.fillRect(rect(), Qt::white);
+  painter.drawImage(0, 0, image);
+}
+
+void TGrundfenster::resizeEvent(QResizeEvent*) {
+  canvas_->Resize(width(), height());
+}
+
+void CreateWindows() {
+  Grundfenster = new TGrundfenster();
+  graphics::CreateEingabeDialog();
+}
+
+void DestroyWindows() {
+  delete graphics::EingabeDialog;
+  graphics::EingabeDialog = nullptr;
+  delete Grundfenster;
+  Grundfenster = nullptr;
+}
+
+}  // namespace frame
