@@ -1,0 +1,250 @@
+// Batches of time steps and the keys of a running display, driven through the tick hook with
+// key codes placed in the keyboard buffer.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "app/display.h"
+#include "app/start_run.h"
+#include "astro/calendar.h"
+#include "frame/fenster_graf.h"
+#include "graphics/colours.h"
+#include "test_support.h"
+
+namespace {
+
+using test_support::Screen;
+
+int StartCalls = 0;
+bool StartSucceeds = false;
+// Stands in for the start of a run: counts its calls and, when told, ends the abort.
+void CountingStart() {
+  ++StartCalls;
+  if (StartSucceeds) app::RunAborted = false;
+}
+
+class RunningDisplay : public ::testing::Test {
+ protected:
+  RunningDisplay() : screen(1024, 768) {
+    app::CurrentDate = {1, 1, 1990};
+    app::CurrentTime = 1.00;
+    app::TimeStep = 11;  // two steps a batch: cheap, and a batch is visible in the date
+    app::AppBaseName = "libration";
+    app::DrawLayout();
+    frame::RunActive = true;
+    frame::KeyBuffer.clear();
+    frame::StartHook = CountingStart;
+    app::RunAborted = false;
+    app::Paused = false;
+    app::SingleStep = false;
+    app::StartInProgress = false;
+    StartCalls = 0;
+    StartSucceeds = false;
+  }
+  ~RunningDisplay() override {
+    frame::StartHook = frame::NoOpHook;
+    frame::RunActive = false;
+    frame::KeyBuffer.clear();
+    app::SingleStep = false;
+    app::Paused = false;
+    app::RunAborted = false;
+  }
+
+  static double Now() { return astro::JulianDay(app::CurrentDate, app::CurrentTime); }
+  // Days that the tick moved the display on.
+  static double TickDays(const std::string& keys = "") {
+    frame::KeyBuffer += keys;
+    const double before = Now();
+    app::TickStep();
+    return Now() - before;
+  }
+  int LeftCurve() const { return screen.Count(graphics::BlueIndex, 0, 501, 133, 633); }
+  int RightCurve() const { return screen.Count(graphics::LightRedIndex, 521, 1023, 133, 633); }
+
+  Screen screen;
+};
+
+constexpr double Minute = 1.0 / 1440;
+
+TEST_F(RunningDisplay, BatchCoversTheStepsOfTwentySevenAndAHalfDays) {
+  struct Case {
+    double step, days;
+  };
+  for (const Case& c :
+       {Case{0.05, 550 * 0.05}, Case{11, 22}, Case{55, 0}, Case{0, 0}, Case{-3, 0}}) {
+    app::TimeStep = c.step;
+    app::StepDelay = 0;
+    const double before = Now();
+    app::AdvanceBatch();
+    EXPECT_NEAR(Now() - before, c.days, Minute) << c.step;
+  }
+}
+
+TEST_F(RunningDisplay, FirstStepOfARunOnlyPlacesThePens) {
+  app::TimeStep = 27.5;  // one step a batch
+  app::StepDelay = 0;
+  app::AdvanceBatch();
+  EXPECT_EQ(LeftCurve(), 0);
+  EXPECT_EQ(RightCurve(), 0);
+  // The second step, in the next batch, joins on to the first.
+  app::AdvanceBatch();
+  EXPECT_GT(LeftCurve(), 0);
+  EXPECT_GT(RightCurve(), 0);
+  // A new run starts its curves afresh.
+  app::DrawLayout();
+  app::StepDelay = 0;
+  app::AdvanceBatch();
+  EXPECT_EQ(LeftCurve(), 0);
+  EXPECT_EQ(RightCurve(), 0);
+}
+
+TEST_F(RunningDisplay, EndDateLineIsRewrittenEvenWithoutSteps) {
+  app::TimeStep = 55;
+  app::StepDelay = 0;
+  const int ch = graphics::CharHeight;
+  const int bottom = graphics::MaxY() - 5 * ch;
+  EXPECT_EQ(screen.Count(graphics::BlackIndex, 0, 300, bottom - ch, bottom), 0);
+  app::AdvanceBatch();
+  EXPECT_GT(screen.Count(graphics::BlackIndex, 0, 300, bottom - ch, bottom), 0);
+}
+
+TEST_F(RunningDisplay, CursorKeysHalveAndDoubleTheWait) {
+  ASSERT_EQ(app::StepDelay, 128);
+  for (std::int32_t expected : {64, 32, 16, 8, 4, 2, 1, 1}) {
+    TickDays("\x0e");
+    EXPECT_EQ(app::StepDelay, expected);
+  }
+  TickDays("\x0d");
+  EXPECT_EQ(app::StepDelay, 2);
+  // Letters count in lower case only: P, E and S do nothing.
+  EXPECT_NEAR(TickDays("PES"), 22, Minute);
+  EXPECT_NEAR(TickDays(), 22, Minute);
+  EXPECT_NEAR(TickDays(), 22, Minute);
+  EXPECT_FALSE(app::Paused);
+  EXPECT_FALSE(app::SingleStep);
+  EXPECT_EQ(app::GifCounter, 0);
+}
+
+TEST_F(RunningDisplay, PauseTakesEffectAfterOneMoreBatch) {
+  app::StepDelay = 1;
+  EXPECT_NEAR(TickDays("p"), 22, Minute);
+  EXPECT_TRUE(app::Paused);
+  EXPECT_EQ(TickDays(), 0);
+  EXPECT_EQ(TickDays(), 0);
+}
+
+TEST_F(RunningDisplay, KeyThatEndsAPauseDoesNothingElse) {
+  app::GifCounter = 0;
+  for (const char* key : {"p", "e", "s", "\x1b", "\x0d", "\x0e"}) {
+    app::StepDelay = 4;
+    app::PauseOn();
+    EXPECT_NEAR(TickDays(key), 22, Minute) << int(key[0]);
+    EXPECT_FALSE(app::Paused) << int(key[0]);
+    EXPECT_FALSE(app::SingleStep) << int(key[0]);
+    EXPECT_FALSE(app::RunAborted) << int(key[0]);
+    EXPECT_EQ(app::StepDelay, 4) << int(key[0]);
+    EXPECT_TRUE(frame::KeyBuffer.empty());
+  }
+  EXPECT_EQ(app::GifCounter, 0);
+  EXPECT_EQ(StartCalls, 0);
+  // A key after the pause acts again.
+  app::StepDelay = 4;
+  TickDays("\x0e");
+  EXPECT_EQ(app::StepDelay, 2);
+}
+
+TEST_F(RunningDisplay, SingleStepDrawsOneBatchPerKey) {
+  app::StepDelay = 1;
+  EXPECT_NEAR(TickDays("e"), 22, Minute);
+  EXPECT_TRUE(app::SingleStep);
+  EXPECT_EQ(TickDays(), 0);
+  EXPECT_EQ(TickDays(), 0);
+  EXPECT_NEAR(TickDays("xy"), 22, Minute);  // one key, one batch
+  EXPECT_EQ(frame::KeyBuffer, "y");
+  EXPECT_NEAR(TickDays(), 22, Minute);
+  EXPECT_EQ(TickDays(), 0);
+  // The key is acted on as well: cursor right makes it faster, e leaves the mode.
+  app::StepDelay = 4;
+  EXPECT_NEAR(TickDays("\x0e"), 22, Minute);
+  EXPECT_EQ(app::StepDelay, 2);
+  EXPECT_NEAR(TickDays("e"), 22, Minute);
+  EXPECT_FALSE(app::SingleStep);
+  EXPECT_NEAR(TickDays(), 22, Minute);
+}
+
+TEST_F(RunningDisplay, EscapeStartsANewRunAndDrawsItsFirstBatch) {
+  app::StepDelay = 1;
+  StartSucceeds = true;
+  EXPECT_NEAR(TickDays("\x1b"), 22, Minute);
+  EXPECT_EQ(StartCalls, 1);
+  EXPECT_FALSE(app::RunAborted);
+}
+
+TEST_F(RunningDisplay, EscapeWhoseStartFoundTheWindowInactiveIsRetried) {
+  app::StepDelay = 1;
+  TickDays("\x1b");
+  EXPECT_EQ(StartCalls, 1);
+  EXPECT_TRUE(app::RunAborted);
+  // While a start is asking its questions, ticks start nothing and draw nothing.
+  app::StartInProgress = true;
+  EXPECT_EQ(TickDays("x"), 0);
+  EXPECT_EQ(StartCalls, 1);
+  app::StartInProgress = false;
+  // Still inactive: tried again, nothing drawn.
+  EXPECT_EQ(TickDays(), 0);
+  EXPECT_EQ(StartCalls, 2);
+  StartSucceeds = true;
+  EXPECT_NEAR(TickDays(), 22, Minute);
+  EXPECT_EQ(StartCalls, 3);
+  EXPECT_FALSE(app::RunAborted);
+  EXPECT_EQ(frame::KeyBuffer, "");  // the x was read by the tick after the start
+}
+
+TEST_F(RunningDisplay, SaveKeyNumbersThePictures) {
+  test_support::TemporaryDirectory directory("app-pictures");
+  struct Case {
+    std::int32_t before;
+    const char* name;
+  };
+  for (const Case& c :
+       {Case{0, "libration01.gif"}, Case{1, "libration02.gif"}, Case{9, "libration10.gif"},
+        Case{99, "libration100.gif"}, Case{1233, "libration1234.gif"}}) {
+    app::GifCounter = c.before;
+    app::StepDelay = 1;
+    TickDays("s");
+    EXPECT_EQ(app::GifCounter, c.before + 1);
+    std::ifstream file(c.name, std::ios::binary);
+    char signature[7] = {};
+    file.read(signature, 6);
+    EXPECT_STREQ(signature, "GIF87a") << c.name;
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.Path()),
+                          std::filesystem::directory_iterator()),
+            5);
+}
+
+// Whatever the parameters, a batch must stay defined behaviour (the sanitizer run proves it).
+TEST_F(RunningDisplay, AbsurdParametersStillMakeABatch) {
+  struct Case {
+    astro::CalDate date;
+    double time, step;
+  };
+  for (const Case& c :
+       {Case{{INT_MAX, INT_MAX, INT_MAX}, 1e300, 13.75},
+        Case{{INT_MIN, INT_MIN, INT_MIN}, -1e300, 13.75}, Case{{0, 0, 0}, NAN, 13.75},
+        Case{{1, 1, 1990}, 1, 1e300}, Case{{1, 1, 1990}, 1, -1e-300}, Case{{1, 1, 1990}, 1, NAN},
+        Case{{1, 1, 1990}, INFINITY, 27.5}}) {
+    app::CurrentDate = c.date;
+    app::CurrentTime = c.time;
+    app::TimeStep = c.step;
+    app::StepDelay = 0;
+    app::AdvanceBatch();
+    app::AdvanceBatch();
+  }
+  SUCCEED();
+}
+
+}  // namespace
