@@ -150,25 +150,27 @@ std::int32_t GifFindSlot(std::int32_t prefix, std::int32_t c) {
 }
 
 void GifCompress(const std::uint8_t* row, std::int32_t length) {
-  std::int32_t first = 0;
   if (length <= 0) return;
+  std::int32_t first = 0;
   if (!Started) {
     CurrentString = row[0];
     Started = true;
     first = 1;
   }
+  // A local copy: stores into the int32 tables could otherwise alias it, forcing reloads.
+  std::int32_t current = CurrentString;
   for (std::int32_t k = first; k < length; ++k) {
     const std::int32_t c = row[k];
-    const auto slot = static_cast<std::size_t>(GifFindSlot(CurrentString, c));
+    const auto slot = static_cast<std::size_t>(GifFindSlot(current, c));
     if (HashCodes[slot] != EmptySlot) {
-      CurrentString = HashCodes[slot];
+      current = HashCodes[slot];
       continue;
     }
     HashCodes[slot] = NextCode;
-    HashPrefixes[slot] = CurrentString;
+    HashPrefixes[slot] = current;
     HashSuffixes[slot] = c;
-    GifPutCode(CurrentString);
-    CurrentString = c;
+    GifPutCode(current);
+    current = c;
     ++NextCode;
     if (NextCode > LargestCode) {
       ++WidthCounter;
@@ -183,6 +185,7 @@ void GifCompress(const std::uint8_t* row, std::int32_t length) {
       }
     }
   }
+  CurrentString = current;
 }
 
 // Closes the file on every way out; a close that fails after a successful write is an error.

@@ -1,0 +1,1 @@
+libration_bench(gif graphics gif Qt6::Gui)

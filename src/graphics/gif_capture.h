@@ -1,0 +1,14 @@
+// Saving a screen rectangle as a GIF picture in the kernel's palette.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace graphics {
+
+// Writes the rectangle from (left, top) to (right, bottom), both corners included, to the named
+// file; at most its top-left 1280 x 1024 pixels. Throws IoError when the file cannot be written.
+void SaveScreenGif(const std::string& name, std::int32_t left, std::int32_t top, std::int32_t right,
+                   std::int32_t bottom);
+
+}  // namespace graphics

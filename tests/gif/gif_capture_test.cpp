@@ -1,0 +1,152 @@
+#include "graphics/gif_capture.h"
+
+#include <QGuiApplication>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "common/io_error.h"
+#include "gif_test_support.h"
+#include "graphics/colours.h"
+#include "platform/canvas.h"
+
+namespace {
+
+using giftest::CheckLayout;
+using giftest::DecodeWithGiflib;
+using giftest::ReadBytes;
+
+class GifCaptureTest : public ::testing::Test {
+ protected:
+  void UseScreen(int width, int height) {
+    canvas_ = std::make_unique<platform::Canvas>(width, height);
+    graphics::DrawCanvas = canvas_.get();
+    graphics::ScreenWidth = width;
+    graphics::ScreenHeight = height;
+    graphics::InitPalette();
+  }
+  void TearDown() override { graphics::DrawCanvas = nullptr; }
+
+  void Paint(int left, int top, int right, int bottom, std::int32_t index) {
+    canvas_->SetBrushStyle(platform::BrushStyle::Solid);
+    canvas_->SetBrushColour(graphics::ColourTable[static_cast<std::size_t>(index)]);
+    canvas_->FillRect(left, top, right, bottom);
+  }
+
+  // What the file must hold at (x, y): the kernel's own colour index of that pixel.
+  void ExpectIndexesOfScreen(const giftest::Decoded& decoded) {
+    for (std::int32_t y = 0; y < decoded.Height; ++y) {
+      for (std::int32_t x = 0; x < decoded.Width; ++x) {
+        ASSERT_EQ(decoded.Indexes[static_cast<std::size_t>(y * decoded.Width + x)],
+                  graphics::PixelColourIndex(x, y))
+            << x << ", " << y;
+      }
+    }
+  }
+
+  std::unique_ptr<platform::Canvas> canvas_;
+  giftest::TempDir dir_;
+};
+
+TEST_F(GifCaptureTest, ScreenOf1024By768GivesHeaderAndThePaletteAsColourTable) {
+  UseScreen(1024, 768);
+  Paint(100, 100, 300, 200, graphics::BlueIndex);
+  Paint(500, 400, 520, 700, graphics::LightRedIndex);
+  canvas_->SetPixel(10, 10, 0x123456);  // no colour of the table: index 255
+  canvas_->SetPixel(11, 10, 0xFCFCFC);  // the repeat of white, first found at 31
+  const std::string file = dir_.File("screen.gif");
+  graphics::SaveScreenGif(file, 0, 0, graphics::MaxX(), graphics::MaxY());
+
+  const auto bytes = ReadBytes(file);
+  ASSERT_GT(bytes.size(), 13u + 768u);
+  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 6, bytes.begin() + 13),
+            (std::vector<std::uint8_t>{0x00, 0x04, 0x00, 0x03, 0xF7, 0x00, 0x00}));
+  CheckLayout(bytes, 1024, 768);
+  for (std::size_t i = 0; i < 256; ++i) {
+    const auto& p = graphics::StandardPalette[i % 16];
+    const bool white = i == 15;
+    SCOPED_TRACE(i);
+    EXPECT_EQ(bytes[13 + 3 * i], white ? 255 : p.Red * 4);
+    EXPECT_EQ(bytes[14 + 3 * i], white ? 255 : p.Green * 4);
+    EXPECT_EQ(bytes[15 + 3 * i], white ? 255 : p.Blue * 4);
+  }
+  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 13 + 3, bytes.begin() + 13 + 6),
+            (std::vector<std::uint8_t>{0, 0, 160}));
+
+  const auto decoded = DecodeWithGiflib(file);
+  ASSERT_TRUE(decoded.Ok);
+  ASSERT_EQ(decoded.Width, 1024);
+  ASSERT_EQ(decoded.Height, 768);
+  EXPECT_EQ(decoded.Indexes[0], 15);
+  EXPECT_EQ(decoded.Indexes[150 * 1024 + 200], 1);
+  EXPECT_EQ(decoded.Indexes[600 * 1024 + 510], 12);
+  EXPECT_EQ(decoded.Indexes[10 * 1024 + 10], 255);
+  EXPECT_EQ(decoded.Indexes[10 * 1024 + 11], 31);
+  ExpectIndexesOfScreen(decoded);
+}
+
+TEST_F(GifCaptureTest, LargeScreenIsCutToItsTopLeft1280By1024) {
+  UseScreen(1920, 1080);
+  // Different colours on both sides of the cut, so that a shifted or wrapped image shows.
+  Paint(1279, 0, 1280, 1080, graphics::RedIndex);
+  Paint(1280, 0, 1920, 1080, graphics::GreenIndex);
+  Paint(0, 1023, 1920, 1024, graphics::BlueIndex);
+  Paint(0, 1024, 1920, 1080, graphics::YellowIndex);
+  Paint(0, 0, 1, 1, graphics::MagentaIndex);
+  const std::string file = dir_.File("large.gif");
+  graphics::SaveScreenGif(file, 0, 0, graphics::MaxX(), graphics::MaxY());
+
+  CheckLayout(ReadBytes(file), 1280, 1024);
+  const auto decoded = DecodeWithGiflib(file);
+  ASSERT_TRUE(decoded.Ok);
+  ASSERT_EQ(decoded.Width, 1280);
+  ASSERT_EQ(decoded.Height, 1024);
+  EXPECT_EQ(decoded.Indexes[0], 5);
+  EXPECT_EQ(decoded.Indexes[500 * 1280 + 1279], 4);
+  EXPECT_EQ(decoded.Indexes[1023 * 1280 + 600], 1);
+  ExpectIndexesOfScreen(decoded);
+}
+
+TEST_F(GifCaptureTest, ColourTableFollowsThePaletteInForce) {
+  UseScreen(64, 48);
+  const std::string first = dir_.File("first.gif");
+  graphics::SaveScreenGif(first, 0, 0, graphics::MaxX(), graphics::MaxY());
+  graphics::SetPaletteEntry(3, 1, 10, 20, 30);
+  Paint(5, 5, 20, 20, 3);
+  const std::string second = dir_.File("second.gif");
+  graphics::SaveScreenGif(second, 0, 0, graphics::MaxX(), graphics::MaxY());
+
+  const auto before = ReadBytes(first);
+  const auto after = ReadBytes(second);
+  ASSERT_GT(after.size(), 781u);
+  EXPECT_EQ(std::vector<std::uint8_t>(before.begin() + 13 + 9, before.begin() + 13 + 12),
+            (std::vector<std::uint8_t>{0, 160, 160}));
+  EXPECT_EQ(std::vector<std::uint8_t>(after.begin() + 13 + 9, after.begin() + 13 + 12),
+            (std::vector<std::uint8_t>{10, 20, 30}));
+  const auto decoded = DecodeWithGiflib(second);
+  ASSERT_TRUE(decoded.Ok);
+  EXPECT_EQ(decoded.Indexes[10 * 64 + 10], 3);
+  ExpectIndexesOfScreen(decoded);
+}
+
+TEST_F(GifCaptureTest, FileThatCannotBeCreatedRaisesIoError) {
+  UseScreen(32, 32);
+  const std::string name = dir_.File("missing/screen.gif");
+  try {
+    graphics::SaveScreenGif(name, 0, 0, graphics::MaxX(), graphics::MaxY());
+    FAIL() << "no error raised";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.FileName, name);
+    EXPECT_EQ(e.SystemText, std::strerror(ENOENT));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QGuiApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
