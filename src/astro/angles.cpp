@@ -1,0 +1,143 @@
+#include "astro/angles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace astro {
+
+double TanOf(double x) {
+  return std::sin(x) / std::cos(x);
+}
+
+// The exact endpoints get the library's own half pi; elsewhere the arctangent of a quotient
+// that is finite for |x| < 1.
+double ArcSin(double x) {
+  if (x == 1.0) return static_cast<double>(HalfPi);
+  if (x == -1.0) return -static_cast<double>(HalfPi);
+  return std::atan(x / std::sqrt(1.0 - x * x));
+}
+
+double ArcCos(double x) {
+  if (x == 1.0) return 0.0;
+  if (x == -1.0) return static_cast<double>(Pi);
+  return static_cast<double>(HalfPi -
+                             static_cast<long double>(std::atan(x / std::sqrt(1.0 - x * x))));
+}
+
+// Only quotients of magnitude at most 1 reach the arctangent, so no division by zero and no
+// loss near the axes. A zero ordinate of either sign on the negative abscissa gives -pi.
+double ArcTan2(double y, double x) {
+  if (x == 0.0 && y == 0.0) return 0.0;
+  if (std::fabs(x) > std::fabs(y)) {
+    const long double r = std::atan(y / x);
+    if (x >= 0.0) return static_cast<double>(r);
+    return static_cast<double>(r >= 0.0L ? r - Pi : r + Pi);
+  }
+  const long double r = HalfPi - static_cast<long double>(std::atan(x / y));
+  return static_cast<double>(y >= 0.0 ? r : r - Pi);
+}
+
+namespace {
+
+// x minus the whole turns truncated toward zero, in extended precision, stored as a double.
+double RemoveTurns(double x) {
+  const long double turns = std::trunc(static_cast<long double>(x) / TwoPi);
+  return static_cast<double>(x - turns * TwoPi);
+}
+
+}  // namespace
+
+double Reduce2Pi(double x) {
+  double r = RemoveTurns(x);
+  if (r < 0.0) r = static_cast<double>(r + TwoPi);
+  return r;
+}
+
+double ReducePi(double x) {
+  const double r = RemoveTurns(x);
+  if (r < -Pi) return static_cast<double>(r + TwoPi);
+  if (r > Pi) return static_cast<double>(r - TwoPi);
+  return r;
+}
+
+void SinCosMultiples(int count, std::span<double> sines, std::span<double> cosines, double a) {
+  // Element 0 is unused; a span too short for a requested multiple just ends the recurrence.
+  const std::size_t room = std::min(sines.size(), cosines.size());
+  if (room < 2) return;
+  const double s = std::sin(a);
+  const double c = std::cos(a);
+  sines[1] = s;
+  cosines[1] = c;
+  const std::size_t last =
+      count < 2 ? 1 : std::min(room - 1, static_cast<std::size_t>(static_cast<unsigned>(count)));
+  for (std::size_t k = 2; k <= last; ++k) {
+    sines[k] = sines[k - 1] * c + cosines[k - 1] * s;
+    cosines[k] = cosines[k - 1] * c - sines[k - 1] * s;
+  }
+}
+
+double Poly3(const CubicCoefficients& c, double t) {
+  return ((c[3] * t + c[2]) * t + c[1]) * t + c[0];
+}
+
+double Poly4(const QuarticCoefficients& c, double t) {
+  double acc = c[4];
+  acc = acc * t + c[3];
+  acc = acc * t + c[2];
+  acc = acc * t + c[1];
+  acc = acc * t + c[0];
+  return acc;
+}
+
+void MakeVector(Vector& v, double x, double y, double z) {
+  v.X = x;
+  v.Y = y;
+  v.Z = z;
+  v.Length = std::sqrt(x * x + y * y + z * z);
+}
+
+void MatVec(const Matrix3& m, Vector& v) {
+  const double in[3] = {v.X, v.Y, v.Z};
+  double w[3];
+  for (int i = 0; i < 3; ++i) {
+    w[i] = 0.0;
+    for (int j = 0; j < 3; ++j) w[i] = w[i] + m[static_cast<std::size_t>(i * 3 + j)] * in[j];
+  }
+  MakeVector(v, w[0], w[1], w[2]);
+}
+
+void RotationX(Matrix3& m, double a) {
+  const double s = std::sin(a);
+  const double c = std::cos(a);
+  m.fill(0.0);
+  m[0] = 1.0;
+  m[4] = c;
+  m[5] = -s;
+  m[7] = s;
+  m[8] = c;
+}
+
+void RotationY(Matrix3& m, double a) {
+  const double s = std::sin(a);
+  const double c = std::cos(a);
+  m.fill(0.0);
+  m[0] = c;
+  m[2] = s;
+  m[4] = 1.0;
+  m[6] = -s;
+  m[8] = c;
+}
+
+void RotationZ(Matrix3& m, double a) {
+  const double s = std::sin(a);
+  const double c = std::cos(a);
+  m.fill(0.0);
+  m[0] = c;
+  m[1] = -s;
+  m[3] = s;
+  m[4] = c;
+  m[8] = 1.0;
+}
+
+}  // namespace astro

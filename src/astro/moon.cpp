@@ -1,0 +1,208 @@
+#include "astro/moon.h"
+
+#include <cmath>
+#include <cstddef>
+
+namespace astro {
+
+const std::array<QuarticCoefficients, 6> MoonArgumentPolynomials = {{
+    {{125.044555, -1934.1361849, 0.0020762, 2.139449e-06, -1.64973e-08}},      // Omega
+    {{297.8502042, 445267.1115168, -0.00163, 1.831945e-06, -8.84447e-09}},     // D
+    {{357.5291092, 35999.0502909, -0.0001536, 4.083299e-08, 0.0}},             // M
+    {{134.9634114, 477198.8676313, 0.008997, 1.434741e-05, -6.79717e-08}},     // M'
+    {{93.2720993, 483202.0175273, -0.0034029, -2.836075e-07, 1.15833e-09}},    // F
+    {{218.3164591, 481267.88134236, -0.0013268, 1.855835e-06, -1.53388e-08}},  // L'
+}};
+
+const std::array<LongitudeDistanceRow, 60> LongitudeDistanceTerms = {{
+    {{0, 0, 1, 0, 6288774, -20905355}},
+    {{2, 0, -1, 0, 1274027, -3699111}},
+    {{2, 0, 0, 0, 658314, -2955968}},
+    {{0, 0, 2, 0, 213618, -569925}},
+    {{0, 1, 0, 0, -185116, 48888}},
+    {{0, 0, 0, 2, -114332, -3149}},
+    {{2, 0, -2, 0, 58793, 246158}},
+    {{2, -1, -1, 0, 57066, -152138}},
+    {{2, 0, 1, 0, 53322, -170733}},
+    {{2, -1, 0, 0, 45758, -204586}},
+    {{0, 1, -1, 0, -40923, -129620}},
+    {{1, 0, 0, 0, -34720, 108743}},
+    {{0, 1, 1, 0, -30383, 104755}},
+    {{2, 0, 0, -2, 15327, 10321}},
+    {{0, 0, 1, 2, -12528, 0}},
+    {{0, 0, 1, -2, 10980, 79661}},
+    {{4, 0, -1, 0, 10675, -34782}},
+    {{0, 0, 3, 0, 10034, -23210}},
+    {{4, 0, -2, 0, 8548, -21636}},
+    {{2, 1, -1, 0, -7888, 24208}},
+    {{2, 1, 0, 0, -6766, 30824}},
+    {{1, 0, -1, 0, -5163, -8379}},
+    {{1, 1, 0, 0, 4987, -16675}},
+    {{2, -1, 1, 0, 4036, -12831}},
+    {{2, 0, 2, 0, 3994, -10445}},
+    {{4, 0, 0, 0, 3861, -11650}},
+    {{2, 0, -3, 0, 3665, 14403}},
+    {{0, 1, -2, 0, -2689, -7003}},
+    {{2, 0, -1, 2, -2602, 0}},
+    {{2, -1, -2, 0, 2390, 10056}},
+    {{1, 0, 1, 0, -2348, 6322}},
+    {{2, -2, 0, 0, 2236, -9884}},
+    {{0, 1, 2, 0, -2120, 5751}},
+    {{0, 2, 0, 0, -2069, 0}},
+    {{2, -2, -1, 0, 2048, -4950}},
+    {{2, 0, 1, -2, -1773, 4130}},
+    {{2, 0, 0, 2, -1595, 0}},
+    {{4, -1, -1, 0, 1215, -3958}},
+    {{0, 0, 2, 2, -1110, 0}},
+    {{3, 0, -1, 0, -892, 3258}},
+    {{2, 1, 1, 0, -810, 2616}},
+    {{4, -1, -2, 0, 759, -1897}},
+    {{0, 2, -1, 0, -713, -2117}},
+    {{2, 2, -1, 0, -700, 2354}},
+    {{2, 1, -2, 0, 691, 0}},
+    {{2, -1, 0, -2, 596, 0}},
+    {{4, 0, 1, 0, 549, -1423}},
+    {{0, 0, 4, 0, 537, -1117}},
+    {{4, -1, 0, 0, 520, -1571}},
+    {{1, 0, -2, 0, -487, -1739}},
+    {{2, 1, 0, -2, -399, 0}},
+    {{0, 0, 2, -2, -381, -4421}},
+    {{1, 1, 1, 0, 351, 0}},
+    {{3, 0, -2, 0, -340, 0}},
+    {{4, 0, -3, 0, 330, 0}},
+    {{2, -1, 2, 0, 327, 0}},
+    {{0, 2, 1, 0, -323, 1165}},
+    {{1, 1, -1, 0, 299, 0}},
+    {{2, 0, 3, 0, 294, 0}},
+    {{2, 0, -1, -2, 0, 8752}},
+}};
+
+const std::array<LatitudeRow, 60> LatitudeTerms = {{
+    {{0, 0, 0, 1, 5128122}}, {{0, 0, 1, 1, 280602}},  {{0, 0, 1, -1, 277693}},
+    {{2, 0, 0, -1, 173237}}, {{2, 0, -1, 1, 55413}},  {{2, 0, -1, -1, 46271}},
+    {{2, 0, 0, 1, 32573}},   {{0, 0, 2, 1, 17198}},   {{2, 0, 1, -1, 9266}},
+    {{0, 0, 2, -1, 8822}},   {{2, -1, 0, -1, 8216}},  {{2, 0, -2, -1, 4324}},
+    {{2, 0, 1, 1, 4200}},    {{2, 1, 0, -1, -3359}},  {{2, -1, -1, 1, 2463}},
+    {{2, -1, 0, 1, 2211}},   {{2, -1, -1, -1, 2065}}, {{0, 1, -1, -1, -1870}},
+    {{4, 0, -1, -1, 1828}},  {{0, 1, 0, 1, -1794}},   {{0, 0, 0, 3, -1749}},
+    {{0, 1, -1, 1, -1565}},  {{1, 0, 0, 1, -1491}},   {{0, 1, 1, 1, -1475}},
+    {{0, 1, 1, -1, -1410}},  {{0, 1, 0, -1, -1344}},  {{1, 0, 0, -1, -1335}},
+    {{0, 0, 3, 1, 1107}},    {{4, 0, 0, -1, 1021}},   {{4, 0, -1, 1, 833}},
+    {{0, 0, 1, -3, 777}},    {{4, 0, -2, 1, 671}},    {{2, 0, 0, -3, 607}},
+    {{2, 0, 2, -1, 596}},    {{2, -1, 1, -1, 491}},   {{2, 0, -2, 1, -451}},
+    {{0, 0, 3, -1, 439}},    {{2, 0, 2, 1, 422}},     {{2, 0, -3, -1, 421}},
+    {{2, 1, -1, 1, -366}},   {{2, 1, 0, 1, -351}},    {{4, 0, 0, 1, 331}},
+    {{2, -1, 1, 1, 315}},    {{2, -2, 0, -1, 302}},   {{0, 0, 1, 3, -283}},
+    {{2, 1, 1, -1, -229}},   {{1, 1, 0, -1, 223}},    {{1, 1, 0, 1, 223}},
+    {{0, 1, -2, -1, -220}},  {{2, 1, -1, -1, -220}},  {{1, 0, 1, 1, -185}},
+    {{2, -1, -2, -1, 181}},  {{0, 1, 2, 1, -177}},    {{4, 0, -2, -1, 176}},
+    {{4, -1, -1, -1, 166}},  {{1, 0, 1, -1, -164}},   {{4, 0, 1, -1, 132}},
+    {{1, 0, -1, -1, -119}},  {{4, -1, 0, -1, 115}},   {{2, -2, 0, 1, 107}},
+}};
+
+namespace {
+
+// Sines and cosines of 1 .. 4 times each of D, M, M', F (index 0 unused); the M column
+// carries E or E squared, so every term with M gets that factor once or twice.
+struct Multiples {
+  std::array<std::array<double, 5>, 4> sines{};
+  std::array<std::array<double, 5>, 4> cosines{};
+  double e[3] = {1.0, 1.0, 1.0};
+};
+
+// The sine and cosine of the row's argument, by angle addition in the column order D, M, M', F.
+template <std::size_t N>
+void TermSinCos(const std::array<std::int32_t, N>& row, const Multiples& mult, double& S,
+                double& C) {
+  S = 0.0;
+  C = 0.0;
+  bool first = true;
+  for (std::size_t col = 0; col < 4; ++col) {
+    const std::int32_t k = row[col];
+    if (k == 0) continue;
+    const std::size_t n = static_cast<std::size_t>(k < 0 ? -k : k);
+    double s = mult.sines[col][n];
+    double c = mult.cosines[col][n];
+    if (k < 0) s = -s;
+    if (col == 1) {
+      s = s * mult.e[n];
+      c = c * mult.e[n];
+    }
+    if (first) {
+      S = s;
+      C = c;
+      first = false;
+    } else {
+      const double previousS = S;
+      S = S * c + C * s;
+      C = C * c - previousS * s;
+    }
+  }
+}
+
+double Argument(std::size_t row, double T) {
+  return Reduce2Pi(static_cast<double>(Poly4(MoonArgumentPolynomials[row], T) * DegToRad));
+}
+
+}  // namespace
+
+void MoonArguments(double T, double& Omega, double& D, double& M, double& MPrime, double& F,
+                   double& E) {
+  Omega = Argument(0, T);
+  D = Argument(1, T);
+  M = Argument(2, T);
+  MPrime = Argument(3, T);
+  F = Argument(4, T);
+  E = 1.0 - (7.4e-6 * T + 0.002516) * T;
+}
+
+void MoonPosition(double T, SphericalPosition& position) {
+  const double lPrime = Argument(5, T);
+  double omega, d, m, mPrime, f, e;
+  MoonArguments(T, omega, d, m, mPrime, f, e);
+  const double a1 = static_cast<double>((119.75 + 131.849 * T) * DegToRad);
+  const double a2 = static_cast<double>((53.09 + 479264.29 * T) * DegToRad);
+  const double a3 = static_cast<double>((313.45 + 481266.484 * T) * DegToRad);
+
+  Multiples mult;
+  mult.e[1] = e;
+  mult.e[2] = e * e;
+  SinCosMultiples(4, mult.sines[0], mult.cosines[0], d);
+  SinCosMultiples(2, mult.sines[1], mult.cosines[1], m);
+  SinCosMultiples(4, mult.sines[2], mult.cosines[2], mPrime);
+  SinCosMultiples(3, mult.sines[3], mult.cosines[3], f);
+
+  double sumL = 0.0;
+  double sumR = 0.0;
+  double sumB = 0.0;
+  double S, C;
+  for (const LongitudeDistanceRow& row : LongitudeDistanceTerms) {
+    TermSinCos(row, mult, S, C);
+    sumL = sumL + row[4] * S;
+    sumR = sumR + row[5] * C;
+  }
+  for (const LatitudeRow& row : LatitudeTerms) {
+    TermSinCos(row, mult, S, C);
+    sumB = sumB + row[4] * S;
+  }
+
+  // Venus, Jupiter and the flattening of the Earth.
+  const double sinA1 = std::sin(a1);
+  sumL = sumL + 3958.0 * sinA1;
+  sumL = sumL + 1962.0 * std::sin(lPrime - f);
+  sumL = sumL + 318.0 * std::sin(a2);
+  sumB = sumB - 2235.0 * std::sin(lPrime);
+  sumB = sumB + 382.0 * std::sin(a3);
+  sumB = sumB + 350.0 * sinA1 * mult.cosines[3][1];  // 175 sin(A1 - F) + 175 sin(A1 + F)
+  sumB = sumB + 127.0 * std::sin(lPrime - mPrime);
+  sumB = sumB - 115.0 * std::sin(lPrime + mPrime);
+
+  // Not reduced from above: L' is below 2 pi, and the periodic sum may carry it a little past.
+  double lambda = static_cast<double>(lPrime + sumL * 1.7453292519943295e-08L);
+  if (lambda < 0.0) lambda = static_cast<double>(lambda + TwoPi);
+  position.Longitude = lambda;
+  position.Latitude = static_cast<double>(sumB * 1e-6L * DegToRad);
+  position.Distance = 385000.56 + sumR * 0.001;
+}
+
+}  // namespace astro

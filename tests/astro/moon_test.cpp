@@ -1,0 +1,173 @@
+#include "astro/moon.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <numbers>
+
+namespace {
+
+using namespace astro;
+
+constexpr double kDeg = std::numbers::pi / 180;
+
+TEST(MoonArguments, TwelfthOfApril1992) {
+  double omega, d, m, mPrime, f, e;
+  MoonArguments(-0.07722108145106092, omega, d, m, mPrime, f, e);
+  EXPECT_NEAR(omega / kDeg, 274.400655, 1e-6);
+  EXPECT_NEAR(d / kDeg, 113.842309, 1e-6);
+  EXPECT_NEAR(m / kDeg, 97.643514, 1e-6);
+  EXPECT_NEAR(mPrime / kDeg, 5.150839, 1e-6);
+  EXPECT_NEAR(f / kDeg, 219.889726, 1e-6);
+  EXPECT_NEAR(e, 1.000194, 5e-7);
+  const double lPrime = Reduce2Pi(Poly4(MoonArgumentPolynomials[5], -0.07722108145106092) * kDeg);
+  EXPECT_NEAR(lPrime / kDeg, 134.290186, 1e-6);
+}
+
+TEST(MoonArguments, AnglesReducedEccentricityQuadratic) {
+  for (double T = -30.0; T < 30.0; T += 0.0917) {
+    double a[5], e;
+    MoonArguments(T, a[0], a[1], a[2], a[3], a[4], e);
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_GE(a[i], 0.0) << T;
+      EXPECT_LT(a[i], 2 * std::numbers::pi) << T;
+      const double raw = Poly4(MoonArgumentPolynomials[i], T) * kDeg;
+      EXPECT_NEAR(std::sin(a[i]), std::sin(raw), 1e-9) << T << " " << i;
+    }
+    EXPECT_NEAR(e, 1 - 0.002516 * T - 7.4e-6 * T * T, 1e-15) << T;
+  }
+}
+
+struct PositionCase {
+  double T, lambdaDeg, betaDeg, distance;
+};
+
+TEST(MoonPosition, KnownPositions) {
+  const PositionCase cases[] = {
+      {-0.07722108145106092, 133.162660, -3.229127, 368409.7},
+      {0.0, 223.318721, 5.171280, 402444.8},
+  };
+  for (const auto& c : cases) {
+    SphericalPosition p;
+    MoonPosition(c.T, p);
+    EXPECT_NEAR(p.Longitude / kDeg, c.lambdaDeg, 1e-6) << c.T;
+    EXPECT_NEAR(p.Latitude / kDeg, c.betaDeg, 1e-6) << c.T;
+    EXPECT_NEAR(p.Distance, c.distance, 0.06) << c.T;
+  }
+}
+
+TEST(MoonPosition, LongitudeNotReducedFromAbove) {
+  SphericalPosition p;
+  MoonPosition(0.02348227241615179, p);
+  EXPECT_GT(p.Longitude, 2 * std::numbers::pi);
+  EXPECT_NEAR(p.Longitude, 6.28478, 5e-6);
+}
+
+// The series summed with a sine and cosine of each full argument; E^|k| for k times M.
+SphericalPosition DirectPosition(double T) {
+  double omega, d, m, mPrime, f, e;
+  MoonArguments(T, omega, d, m, mPrime, f, e);
+  const double x[4] = {d, m, mPrime, f};
+  const double lPrime = Reduce2Pi(Poly4(MoonArgumentPolynomials[5], T) * kDeg);
+  double l = 0, r = 0, b = 0;
+  for (const auto& row : LongitudeDistanceTerms) {
+    double theta = 0;
+    for (int i = 0; i < 4; ++i) theta += row[i] * x[i];
+    const double factor = std::pow(e, std::abs(row[1]));
+    l += row[4] * factor * std::sin(theta);
+    r += row[5] * factor * std::cos(theta);
+  }
+  for (const auto& row : LatitudeTerms) {
+    double theta = 0;
+    for (int i = 0; i < 4; ++i) theta += row[i] * x[i];
+    b += row[4] * std::pow(e, std::abs(row[1])) * std::sin(theta);
+  }
+  const double a1 = (119.75 + 131.849 * T) * kDeg;
+  const double a2 = (53.09 + 479264.29 * T) * kDeg;
+  const double a3 = (313.45 + 481266.484 * T) * kDeg;
+  l += 3958 * std::sin(a1) + 1962 * std::sin(lPrime - f) + 318 * std::sin(a2);
+  b += -2235 * std::sin(lPrime) + 382 * std::sin(a3) + 175 * std::sin(a1 - f) +
+       175 * std::sin(a1 + f) + 127 * std::sin(lPrime - mPrime) - 115 * std::sin(lPrime + mPrime);
+  return {lPrime + l * 1e-6 * kDeg, b * 1e-6 * kDeg, 385000.56 + r * 0.001};
+}
+
+TEST(MoonPosition, AngleAdditionMatchesDirectSum) {
+  int aboveTwoPi = 0;
+  for (double T = -3.0; T < 3.0; T += 0.000613) {
+    SphericalPosition p;
+    MoonPosition(T, p);
+    const SphericalPosition q = DirectPosition(T);
+    // Negative longitudes get one turn added, nothing else is reduced.
+    const double expected = q.Longitude < 0 ? q.Longitude + 2 * std::numbers::pi : q.Longitude;
+    // The library converts degrees in extended precision: 1e-11 rad at |T| = 3.
+    EXPECT_NEAR(p.Longitude, expected, 1e-11) << T;
+    EXPECT_NEAR(p.Latitude, q.Latitude, 1e-11) << T;
+    EXPECT_NEAR(p.Distance, q.Distance, 1e-7) << T;
+    EXPECT_GE(p.Longitude, 0.0) << T;
+    EXPECT_LT(p.Longitude, 2 * std::numbers::pi + 0.12) << T;
+    if (p.Longitude >= 2 * std::numbers::pi) ++aboveTwoPi;
+  }
+  EXPECT_GT(aboveTwoPi, 0);
+}
+
+template <std::size_t N, std::size_t Rows>
+void CheckSums(const std::array<std::array<std::int32_t, N>, Rows>& table,
+               const std::int64_t (&sums)[N], const std::int64_t (&weighted)[N],
+               const std::int64_t (&absolute)[N]) {
+  for (std::size_t col = 0; col < N; ++col) {
+    std::int64_t sum = 0, weight = 0, abs = 0;
+    for (std::size_t r = 0; r < Rows; ++r) {
+      sum += table[r][col];
+      weight += static_cast<std::int64_t>(r + 1) * table[r][col];
+      abs += std::abs(table[r][col]);
+    }
+    EXPECT_EQ(sum, sums[col]) << "column " << col;
+    EXPECT_EQ(weight, weighted[col]) << "column " << col;
+    EXPECT_EQ(abs, absolute[col]) << "column " << col;
+  }
+}
+
+// Sums over the printed tables, worked out from them once: a mistyped, dropped or swapped row
+// changes at least one of them.
+TEST(MoonTables, MatchThePrintedRows) {
+  ASSERT_EQ(LongitudeDistanceTerms.size(), 60u);
+  ASSERT_EQ(LatitudeTerms.size(), 60u);
+  CheckSums(LongitudeDistanceTerms, {97, 8, -2, -4, 8279751, -28257908},
+            {3245, 321, -39, -298, 11179311, -40734001}, {97, 34, 70, 24, 9198091, 29682638});
+  CheckSums(LatitudeTerms, {95, 2, 3, -6, 6044003}, {3258, 12, -1, -298, 8505427},
+            {95, 28, 57, 68, 6084317});
+  EXPECT_EQ(LongitudeDistanceTerms[0], (LongitudeDistanceRow{0, 0, 1, 0, 6288774, -20905355}));
+  EXPECT_EQ(LongitudeDistanceTerms[59], (LongitudeDistanceRow{2, 0, -1, -2, 0, 8752}));
+  EXPECT_EQ(LatitudeTerms[0], (LatitudeRow{0, 0, 0, 1, 5128122}));
+  EXPECT_EQ(LatitudeTerms[59], (LatitudeRow{2, -2, 0, 1, 107}));
+  const int limits[4] = {4, 2, 4, 3};
+  for (const auto& row : LongitudeDistanceTerms) {
+    EXPECT_FALSE(row[0] == 0 && row[1] == 0 && row[2] == 0 && row[3] == 0);
+    for (int i = 0; i < 4; ++i) EXPECT_LE(std::abs(row[i]), i == 3 ? 2 : limits[i]);
+    EXPECT_LE(std::abs(row[4]), 6288774);
+  }
+  for (const auto& row : LatitudeTerms) {
+    EXPECT_FALSE(row[0] == 0 && row[1] == 0 && row[2] == 0 && row[3] == 0);
+    for (int i = 0; i < 4; ++i) EXPECT_LE(std::abs(row[i]), limits[i]);
+    EXPECT_NE(row[3], 0);  // every latitude term moves with F
+    EXPECT_LE(std::abs(row[4]), 5128122);
+  }
+}
+
+TEST(MoonTables, ArgumentPolynomials) {
+  // Sums of the printed coefficients (value at T = 1) and alternating sums (T = -1).
+  const double atOne[6] = {-1809.0895515770483,  445564.96009282310053, 36356.57924654083299,
+                           477333.8400539794383, 483295.28622341755083, 481486.1964765004962};
+  const double atMinusOne[6] = {2059.1828139440537,     -444969.26294444078947,
+                                -35641.52133534083299,  -477063.8952373153817,
+                                -483108.74883061523417, -481049.5662119311738};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_NEAR(Poly4(MoonArgumentPolynomials[i], 1.0), atOne[i], 1e-8) << i;
+    EXPECT_NEAR(Poly4(MoonArgumentPolynomials[i], -1.0), atMinusOne[i], 1e-8) << i;
+  }
+  EXPECT_EQ(MoonArgumentPolynomials[2][4], 0.0);
+}
+
+}  // namespace
