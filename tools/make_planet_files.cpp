@@ -141,8 +141,7 @@ std::optional<Header> ParseHeader(std::string_view line, std::string& why) {
 // A term line in the distribution's fixed columns: version, body, variable and power digits in
 // columns 2-5, the term's rank in 6-10, then (after the multipliers and the sine and cosine
 // amplitudes) A in columns 80-97, B in 98-111 and C in 112-131.
-std::optional<Term> ParseTerm(std::string_view line, const Header& h, long rank,
-                              std::string& why) {
+std::optional<Term> ParseTerm(std::string_view line, const Header& h, long rank, std::string& why) {
   if (line.size() < 131) {
     why = "term line too short (" + std::to_string(line.size()) + " characters, 131 needed)";
     return std::nullopt;
@@ -178,7 +177,9 @@ std::optional<Term> ParseTerm(std::string_view line, const Header& h, long rank,
   auto b = ParseReal(line.substr(97, 14));
   auto c = ParseReal(line.substr(111, 20));
   if (!a || !b || !c) {
-    why = std::string(!a ? "amplitude A" : !b ? "phase B" : "frequency C") +
+    why = std::string(!a   ? "amplitude A"
+                      : !b ? "phase B"
+                           : "frequency C") +
           " is not a finite number";
     return std::nullopt;
   }
@@ -255,8 +256,8 @@ bool Encode(const Source& src, std::vector<unsigned char>& ndx, std::vector<unsi
       long recordNo = body == src.body ? first : 0;
       if (count > MaxInt16 || recordNo > MaxInt16) {
         why = "series " + std::to_string(s) + " of body " + std::to_string(body) +
-              ": record number " + std::to_string(recordNo) + " or count " +
-              std::to_string(count) + " does not fit a signed 16-bit field";
+              ": record number " + std::to_string(recordNo) + " or count " + std::to_string(count) +
+              " does not fit a signed 16-bit field";
         return false;
       }
       PutInt16(ndx, recordNo);
@@ -312,8 +313,7 @@ int main(int argc, char** argv) {
   {
     std::ifstream in(sourceName, std::ios::binary);
     if (!in) {
-      std::fprintf(stderr, "make-planet-files: %s: %s\n", sourceName.c_str(),
-                   std::strerror(errno));
+      std::fprintf(stderr, "make-planet-files: %s: %s\n", sourceName.c_str(), std::strerror(errno));
       return 1;
     }
     try {

@@ -1,0 +1,62 @@
+#include "astro/libration.h"
+
+#include "astro/moon.h"
+#include "astro/nutation.h"
+#include "astro/planets.h"
+
+#ifndef LIBRATION_PLANET_DATA_DIR
+#error "LIBRATION_PLANET_DATA_DIR must name the directory of the planetary files"
+#endif
+
+namespace astro {
+
+const std::string PlanetDataDirectory = LIBRATION_PLANET_DATA_DIR;
+
+namespace {
+constexpr std::int32_t Earth = 3;
+}
+
+void LibrationAt(double& rightAscension, double& declination, EphemerisResult& ephemeris, double T,
+                 const std::string& directory) {
+  const double eps0 = MeanObliquityLaskar(T);
+  double dPsi, dEps;
+  Nutation(dPsi, dEps, T);
+
+  // The files are read afresh for every instant, so a changed file takes effect at once.
+  SphericalPosition sun;
+  OpenPlanetData(directory);
+  try {
+    LoadPlanetTerms(Earth);
+    SunGeocentric(Earth, sun, T);
+  } catch (...) {
+    ClosePlanetData();
+    throw;
+  }
+  ClosePlanetData();
+
+  SphericalPosition moon;
+  MoonPosition(T, moon);
+  EclipticToEquatorial(rightAscension, declination, moon.Longitude + dPsi, moon.Latitude,
+                       eps0 + dEps);
+  MoonPhysicalEphemeris(moon, sun, ephemeris, T, eps0, dPsi, dEps);
+}
+
+void PoleDirection(double& x, double& y, const EphemerisResult& ephemeris, double rightAscension,
+                   double declination, const Matrix3& obliquityRotation) {
+  Vector v;
+  Matrix3 m;
+  MakeVector(v, 0, 0, 1);
+  RotationX(m, -ephemeris.PositionAngle);
+  MatVec(m, v);
+  RotationY(m, ephemeris.LibrationB);
+  MatVec(m, v);
+  RotationY(m, declination);
+  MatVec(m, v);
+  RotationZ(m, -rightAscension);
+  MatVec(m, v);
+  MatVec(obliquityRotation, v);
+  x = static_cast<double>(v.X / DegToRad);
+  y = static_cast<double>(v.Y / DegToRad);
+}
+
+}  // namespace astro

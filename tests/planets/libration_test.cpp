@@ -1,0 +1,162 @@
+// One instant of the display: LibrationAt with the generated planetary files, its failures, and
+// the pole direction with its rotations.
+
+#include "astro/libration.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "astro/angles.h"
+#include "astro/calendar.h"
+#include "astro/planets.h"
+#include "common/io_error.h"
+#include "planet_fixture.h"
+
+using namespace astro;
+
+namespace {
+
+constexpr double Deg = std::numbers::pi / 180;
+
+struct Outputs {
+  double ra = -1, dec = -2;
+  EphemerisResult eph;
+  Outputs() {
+    // Recognisable previous contents.
+    eph.LibrationL = 11;
+    eph.PositionAngle = 12;
+    eph.BrightLimbAngle = 13;
+  }
+};
+
+bool SameBits(const Outputs& a, const Outputs& b) {
+  return std::memcmp(&a.ra, &b.ra, sizeof a.ra) == 0 &&
+         std::memcmp(&a.dec, &b.dec, sizeof a.dec) == 0 &&
+         std::memcmp(&a.eph, &b.eph, sizeof a.eph) == 0;
+}
+
+Matrix3 MinusObliquity(double T) {
+  double eps, sinEps, cosEps;
+  MeanObliquity(eps, sinEps, cosEps, T);
+  Matrix3 m;
+  RotationX(m, -eps);
+  return m;
+}
+
+}  // namespace
+
+TEST(LibrationAt, TwelfthOfApril1992WithThePoleDirection) {
+  const double T = JulianCenturies(2448724.5);
+  ASSERT_EQ(T, -0.07722108145106092);
+  Outputs o;
+  LibrationAt(o.ra, o.dec, o.eph, T);
+  EXPECT_NEAR(o.ra / Deg, 134.68847, 5e-6);
+  EXPECT_NEAR(o.dec / Deg, 13.76836, 5e-6);
+  EXPECT_NEAR(o.eph.LibrationL / Deg, -1.2312, 5e-5);
+  EXPECT_NEAR(o.eph.LibrationB / Deg, 4.1998, 5e-5);
+  EXPECT_NEAR(o.eph.PositionAngle / Deg, 15.0841, 5e-5);
+
+  double eps, sinEps, cosEps;
+  MeanObliquity(eps, sinEps, cosEps, T);
+  EXPECT_NEAR(eps / Deg, 23.4402953, 5e-8);
+  double x = 0, y = 0;
+  PoleDirection(x, y, o.eph, o.ra, o.dec, MinusObliquity(T));
+  EXPECT_NEAR(x, -1.4013, 5e-5);
+  EXPECT_NEAR(y, 0.1811, 5e-5);
+
+  // The same instant again gives the same bits.
+  Outputs again;
+  LibrationAt(again.ra, again.dec, again.eph, T);
+  EXPECT_TRUE(SameBits(o, again));
+}
+
+TEST(LibrationAt, OnlyThePhaseAndBrightLimbDependOnThePlanetaryFiles) {
+  // An Earth without terms puts the Sun at longitude pi, distance 0.
+  fixture::ScratchDir dir;
+  fixture::WritePair(dir, fixture::EmptyIndex(), {});
+  const double T = JulianCenturies(2448724.5);
+  Outputs real, empty;
+  LibrationAt(real.ra, real.dec, real.eph, T);
+  LibrationAt(empty.ra, empty.dec, empty.eph, T, dir.Prefix());
+  EXPECT_EQ(real.ra, empty.ra);
+  EXPECT_EQ(real.dec, empty.dec);
+  EXPECT_EQ(real.eph.LibrationL, empty.eph.LibrationL);
+  EXPECT_EQ(real.eph.LibrationB, empty.eph.LibrationB);
+  EXPECT_EQ(real.eph.OpticalL, empty.eph.OpticalL);
+  EXPECT_EQ(real.eph.PhysicalB, empty.eph.PhysicalB);
+  EXPECT_EQ(real.eph.PositionAngle, empty.eph.PositionAngle);
+  EXPECT_NE(real.eph.PhaseAngle, empty.eph.PhaseAngle);
+  EXPECT_NE(real.eph.BrightLimbAngle, empty.eph.BrightLimbAngle);
+  // With the real Sun (about 22.3 degrees) the phase is the one of the worked example.
+  EXPECT_NEAR(real.eph.PhaseAngle / Deg, 69.08, 0.02);
+}
+
+TEST(LibrationAt, AFailureLeavesTheOutputsAndReleasesTheBuffer) {
+  const double T = JulianCenturies(2448724.5);
+  fixture::ScratchDir missing;  // no files at all
+  fixture::ScratchDir tooMany;  // an Earth of 2638 terms
+  auto index = fixture::EmptyIndex();
+  std::array<int, 18> counts{};
+  counts[0] = 2638;
+  fixture::SetRun(index, 3, 0, counts);
+  fixture::WritePair(tooMany, index, std::vector<fixture::Term>(2638, {1e-6, 0, 0}));
+
+  for (const fixture::ScratchDir* dir : {&missing, &tooMany}) {
+    Outputs o;
+    const Outputs before = o;
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(LibrationAt(o.ra, o.dec, o.eph, T, dir->Prefix()), IoError);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, dir == &missing ? "" : "!!! ERROR !!! Too many planetary terms !\n");
+    EXPECT_TRUE(SameBits(o, before));
+    // The buffer is gone: a load without a new open period is refused.
+    EXPECT_THROW(LoadPlanetTerms(3), IoError);
+  }
+  // And the next call with good files works again.
+  Outputs o;
+  EXPECT_NO_THROW(LibrationAt(o.ra, o.dec, o.eph, T));
+  EXPECT_NEAR(o.ra / Deg, 134.68847, 5e-6);
+}
+
+// Each rotation alone, from the lunar pole along the third axis: the signs of the angles.
+struct PoleCase {
+  const char* name;
+  double P, b, dec, ra;
+  bool obliquity;  // the rotation by minus 23.44 degrees, else the identity
+  double x, y;     // degrees
+};
+void PrintTo(const PoleCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PoleDirectionRotations : public testing::TestWithParam<PoleCase> {};
+
+TEST_P(PoleDirectionRotations, TurnTheAxisAsTheirSignsSay) {
+  const PoleCase& c = GetParam();
+  EphemerisResult e;
+  e.PositionAngle = c.P * Deg;
+  e.LibrationB = c.b * Deg;
+  Matrix3 m = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  if (c.obliquity) RotationX(m, -23.44 * Deg);
+  double x = 0, y = 0;
+  PoleDirection(x, y, e, c.ra * Deg, c.dec * Deg, m);
+  EXPECT_NEAR(x, c.x, 1e-12);
+  EXPECT_NEAR(y, c.y, 1e-12);
+}
+
+namespace {
+const double S = std::sin(10 * Deg) / Deg;  // 10 degrees off the axis, in the plotted unit
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signs, PoleDirectionRotations,
+    testing::Values(PoleCase{"none", 0, 0, 0, 0, false, 0, 0},
+                    PoleCase{"positionAngle", 10, 0, 0, 0, false, 0, S},
+                    PoleCase{"latitude", 0, 10, 0, 0, false, S, 0},
+                    PoleCase{"declination", 0, 0, 10, 0, false, S, 0},
+                    PoleCase{"latitudeThenRightAscension", 0, 10, 0, 90, false, 0, -S},
+                    PoleCase{"obliquityOnly", 0, 0, 0, 0, true, 0, std::sin(23.44 * Deg) / Deg}),
+    [](const testing::TestParamInfo<PoleCase>& info) { return std::string(info.param.name); });
