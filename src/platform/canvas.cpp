@@ -50,6 +50,7 @@ QFont BuildFont(const std::string& name, int pointSize, bool bold) {
   font.setUnderline(false);
   font.setStrikeOut(false);
   font.setStyleStrategy(QFont::NoAntialias);
+  font.setHintingPreference(QFont::PreferFullHinting);
   return font;
 }
 

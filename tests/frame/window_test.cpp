@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "common/io_error.h"
+#include "frame/fenster_graf.h"
+#include "frame/grundfenster.h"
+#include "graphics/colours.h"
+#include "graphics/text.h"
+#include "platform/system.h"
+
+namespace {
+
+class Window : public testing::Test {
+ protected:
+  void SetUp() override {
+    frame::CreateWindows();
+    frame::Grundfenster->Timer->stop();  // ticks only when the test calls OnTimer
+    Reports.clear();
+    frame::ReportTickError = Record;
+    frame::Grundfenster->OnTimer();  // a good tick: no failure of an earlier test is pending
+  }
+  void TearDown() override {
+    frame::TickHook = frame::NoOpHook;
+    frame::ReportTickError = platform::ReportError;
+    frame::DestroyWindows();
+  }
+
+  static void Record(const std::string& text) {
+    Reports.push_back(text);
+    if (WhileOpen != nullptr) WhileOpen();
+  }
+
+  static inline std::vector<std::string> Reports;
+  static inline void (*WhileOpen)() = nullptr;
+};
+
+int Failures = 0;
+void Failing() {
+  ++Failures;
+  throw IoError("PLANETS.NDX", "No such file or directory");
+}
+void Succeeding() {}
+void ThrowsSomethingElse() {
+  throw 42;
+}
+
+TEST_F(Window, CoversTheScreenWhiteWithoutFrame) {
+  frame::TGrundfenster& window = *frame::Grundfenster;
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  EXPECT_EQ(window.geometry(), screen);
+  EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(window.cursor().shape(), Qt::CrossCursor);
+  EXPECT_EQ(window.windowTitle().toStdString(), graphics::ProgramTitle);
+  EXPECT_EQ(graphics::ProgramTitle, "frame_window_test");
+  EXPECT_EQ(graphics::DrawCanvas, &window.DrawingCanvas());
+  EXPECT_EQ(graphics::ScreenWidth, screen.width());
+  EXPECT_EQ(graphics::ScreenHeight, screen.height());
+  EXPECT_EQ(graphics::MaxX(), screen.width() - 1);
+  EXPECT_EQ(graphics::CursorX, graphics::CharWidth);
+  EXPECT_EQ(graphics::CursorY, graphics::CharHeight);
+  EXPECT_GT(graphics::CharWidth, 0);
+  EXPECT_EQ(graphics::ColourTable[graphics::RedIndex], 0x0000FFu);
+  EXPECT_EQ(window.Timer->interval(), 1);
+  EXPECT_EQ(window.Timer->timerType(), Qt::PreciseTimer);
+
+  frame::InitGraphics("Courier", 10, 0);
+  EXPECT_EQ(window.DrawingCanvas().FontName(), "Courier");
+  EXPECT_EQ(graphics::CharHeight, window.DrawingCanvas().TextHeight("T"));
+  const QImage shown = window.grab().toImage();
+  EXPECT_EQ(shown.size(), screen.size());
+  for (int y = 0; y < shown.height(); y += 7)
+    for (int x = 0; x < shown.width(); x += 7) ASSERT_EQ(shown.pixel(x, y), 0xFFFFFFFFu);
+}
+
+TEST_F(Window, PaintingShowsThePicture) {
+  graphics::DrawLine(10, 20, 60, 20, graphics::RedIndex);
+  const QImage shown = frame::Grundfenster->grab().toImage();
+  EXPECT_EQ(shown.pixel(10, 20), 0xFFFF0000u);
+  EXPECT_EQ(shown.pixel(59, 20), 0xFFFF0000u);
+  EXPECT_EQ(shown.pixel(60, 20), 0xFFFFFFFFu);
+  EXPECT_EQ(shown.pixel(10, 21), 0xFFFFFFFFu);
+}
+
+TEST_F(Window, TickCallsTheHook) {
+  int before = Failures;
+  frame::TickHook = Failing;
+  frame::Grundfenster->OnTimer();
+  EXPECT_EQ(Failures, before + 1);
+  ASSERT_EQ(Reports.size(), 1u);
+  EXPECT_EQ(Reports[0], "PLANETS.NDX: No such file or directory");
+}
+
+TEST_F(Window, ARecurringFailureIsReportedOnce) {
+  frame::TickHook = Failing;
+  // Ticks keep coming while the report is open; they fail too, and are not reported.
+  WhileOpen = [] {
+    for (int i = 0; i < 5; ++i) frame::Grundfenster->OnTimer();
+  };
+  const int before = Failures;
+  frame::Grundfenster->OnTimer();
+  WhileOpen = nullptr;
+  EXPECT_EQ(Failures, before + 6);
+  EXPECT_EQ(Reports.size(), 1u);
+  for (int i = 0; i < 10; ++i) frame::Grundfenster->OnTimer();
+  EXPECT_EQ(Reports.size(), 1u) << "the same failure after the report was closed";
+
+  frame::TickHook = Succeeding;
+  frame::Grundfenster->OnTimer();
+  frame::TickHook = Failing;
+  frame::Grundfenster->OnTimer();
+  frame::Grundfenster->OnTimer();
+  EXPECT_EQ(Reports.size(), 2u) << "after a good tick the failure is news again";
+}
+
+TEST_F(Window, GoodTicksDuringAnOpenReportDoNotReopenIt) {
+  frame::TickHook = Failing;
+  WhileOpen = [] {
+    frame::TickHook = Succeeding;
+    frame::Grundfenster->OnTimer();
+    frame::TickHook = Failing;
+  };
+  frame::Grundfenster->OnTimer();
+  WhileOpen = nullptr;
+  frame::Grundfenster->OnTimer();
+  EXPECT_EQ(Reports.size(), 1u);
+}
+
+TEST_F(Window, AnyExceptionIsReported) {
+  frame::TickHook = ThrowsSomethingElse;
+  frame::Grundfenster->OnTimer();
+  ASSERT_EQ(Reports.size(), 1u);
+  EXPECT_FALSE(Reports[0].empty());
+}
+
+TEST(Frame, StartState) {
+  EXPECT_EQ(frame::StartHook, &frame::NoOpHook);
+  EXPECT_EQ(frame::TickHook, &frame::NoOpHook);
+  EXPECT_FALSE(frame::RunActive);
+  EXPECT_TRUE(frame::KeyBuffer.empty());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,172 @@
+#include "graphics/text.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "graphics/colours.h"
+
+namespace {
+
+using namespace graphics;
+
+constexpr DeviceColour White = 0xFFFFFF;
+
+struct Box {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;  // inclusive
+  bool operator==(const Box&) const = default;
+};
+
+class Text : public testing::Test {
+ protected:
+  void SetUp() override {
+    DrawCanvas = &canvas;
+    ScreenWidth = canvas.Width();
+    ScreenHeight = canvas.Height();
+    InitColourTable();
+    InitPalette();
+    SetTextJustify(0, 0);
+    SetTextFont("Courier", 10, 0);
+  }
+  void TearDown() override { DrawCanvas = nullptr; }
+
+  // The bounding box of everything that is not white.
+  Box Drawn() const {
+    Box box;
+    for (int y = 0; y < canvas.Height(); ++y)
+      for (int x = 0; x < canvas.Width(); ++x)
+        if (canvas.Pixel(x, y) != White) {
+          box.left = std::min(box.left, x);
+          box.top = std::min(box.top, y);
+          box.right = std::max(box.right, x);
+          box.bottom = std::max(box.bottom, y);
+        }
+    return box;
+  }
+
+  std::set<DeviceColour> ColoursIn(const Box& box) const {
+    std::set<DeviceColour> colours;
+    for (int y = box.top; y <= box.bottom; ++y)
+      for (int x = box.left; x <= box.right; ++x) colours.insert(canvas.Pixel(x, y));
+    return colours;
+  }
+
+  platform::Canvas canvas{320, 200};
+};
+
+TEST_F(Text, AlignmentPlacesTheCellAroundThePoint) {
+  const std::string text = "Libration 7";
+  const int w = canvas.TextWidth(text);
+  const int h = canvas.TextHeight(text);
+  ASSERT_GT(w, 20);
+  ASSERT_GT(h, 5);
+  SetTextBackground(LightGreyIndex);  // makes the whole cell visible
+  for (std::uint8_t jh = 0; jh <= 2; ++jh)
+    for (std::uint8_t jv = 0; jv <= 2; ++jv) {
+      ClearScreen();
+      SetTextJustify(jh, jv);
+      WriteText(100, 50, text, BlueIndex);
+      const int px = jh == 0 ? 100 : jh == 1 ? 100 - w / 2 : 100 - w;
+      const int py = jv == 0 ? 50 - h : jv == 1 ? 50 - h / 2 : 50;
+      EXPECT_EQ(Drawn(), (Box{px, py, px + w - 1, py + h - 1})) << int(jh) << "," << int(jv);
+    }
+}
+
+TEST_F(Text, OpaqueCellHoldsOnlyTextAndBackgroundColours) {
+  SetTextBackground(YellowIndex);
+  WriteText(10, 40, "Nordpol rel. zum Ekliptikpol", RedIndex);
+  const Box cell = Drawn();
+  EXPECT_EQ(ColoursIn(cell),
+            (std::set<DeviceColour>{ColourTable[YellowIndex], ColourTable[RedIndex]}));
+}
+
+TEST_F(Text, TransparentTextKeepsTheGroundAroundTheGlyphs) {
+  canvas.SetBrushColour(ColourTable[LightGreenIndex]);
+  canvas.FillRect(0, 0, 320, 200);
+  SetTextBackground(-1);
+  canvas.SetBrushColour(0x123456);
+  WriteText(10, 40, "Mond", BlackIndex);
+  std::set<DeviceColour> all;
+  int black = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) {
+      all.insert(canvas.Pixel(x, y));
+      black += canvas.Pixel(x, y) == ColourTable[BlackIndex];
+    }
+  EXPECT_EQ(all, (std::set<DeviceColour>{ColourTable[LightGreenIndex], ColourTable[BlackIndex]}));
+  EXPECT_GT(black, 10);
+  EXPECT_EQ(canvas.BrushColour(), 0x123456u) << "brush restored";
+  EXPECT_EQ(canvas.GetBrushStyle(), platform::BrushStyle::Solid);
+}
+
+TEST_F(Text, FontColourStaysAfterWriteTextBrushDoesNot) {
+  canvas.SetBrushColour(0x010203);
+  SetTextBackground(WhiteIndex);
+  WriteText(5, 30, "x", MagentaIndex);
+  EXPECT_EQ(canvas.FontColour(), ColourTable[MagentaIndex]);
+  EXPECT_EQ(canvas.BrushColour(), 0x010203u);
+}
+
+TEST_F(Text, OnlyOneMeansBold) {
+  SetTextFont("Courier", 10, 2);
+  EXPECT_FALSE(canvas.FontBold());
+  SetTextFont("Courier", 10, 1);
+  EXPECT_TRUE(canvas.FontBold());
+  EXPECT_EQ(CharWidth, canvas.TextWidth("T"));
+  EXPECT_EQ(CharHeight, canvas.TextHeight("T"));
+  const int small = CharHeight;
+  MoveTextCursor(7, 9);
+  SetTextFont("Courier", 20, 0);
+  EXPECT_GT(CharHeight, small);
+  EXPECT_EQ(CursorX, 7) << "the cursor stays";
+  EXPECT_EQ(CursorY, 9);
+}
+
+TEST_F(Text, WriteAtCursorWrapsOnlyPastMaxX) {
+  const std::string text = "abc";
+  const int w = canvas.TextWidth(text);
+  MoveTextCursor(MaxX() - w, 40);
+  WriteAtCursor(text);
+  EXPECT_EQ(CursorX, MaxX());
+  EXPECT_EQ(CursorY, 40) << "exactly at MaxX: no wrap";
+
+  MoveTextCursor(MaxX() - w + 1, 40);
+  WriteAtCursor(text);
+  EXPECT_EQ(CursorX, CharWidth + w);
+  EXPECT_EQ(CursorY, 40 + CharHeight);
+}
+
+TEST_F(Text, CursorLinesStandOnDifferentRows) {
+  SetTextBackground(LightGreyIndex);
+  MoveTextCursor(20, 60);
+  WriteAtCursor("T");
+  EXPECT_EQ(Drawn(), (Box{20, 60, 20 + CharWidth - 1, 60 + CharHeight - 1}));
+  ClearScreen();
+  MoveTextCursor(20, 60);
+  WriteLineAtCursor("T");
+  EXPECT_EQ(Drawn(), (Box{20, 60 - CharHeight, 20 + CharWidth - 1, 59}));
+  EXPECT_EQ(CursorX, CharWidth);
+  EXPECT_EQ(CursorY, 60 + CharHeight);
+}
+
+TEST_F(Text, WriteLineAtCursorStopsAtTheScreenHeight) {
+  MoveTextCursor(30, ScreenHeight - 1);
+  WriteLineAtCursor("");
+  EXPECT_EQ(CursorY, ScreenHeight - 1 + CharHeight);
+  EXPECT_EQ(CursorX, CharWidth);
+  WriteLineAtCursor("unten");
+  EXPECT_EQ(CursorY, ScreenHeight - 1 + CharHeight) << "at or below the screen: stays";
+  MoveTextCursor(30, ScreenHeight);
+  WriteLineAtCursor("x");
+  EXPECT_EQ(CursorY, ScreenHeight);
+}
+
+TEST_F(Text, EmptyLineOnlyMovesTheCursor) {
+  MoveTextCursor(50, 50);
+  SetTextBackground(LightGreyIndex);
+  WriteLineAtCursor("");
+  EXPECT_EQ(Drawn(), Box{}) << "nothing drawn";
+  EXPECT_EQ(CursorY, 50 + CharHeight);
+}
+
+}  // namespace
