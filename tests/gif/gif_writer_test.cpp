@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -280,6 +281,23 @@ TEST_F(GifWriterTest, SameScreenGivesTheSameFileAfterAnyOtherCapture) {
   Write(Ramp, 0, 0, 4, 0, "tiny.gif");
   const auto again = ReadBytes(Write(Blobs, 0, 0, 400, 300, "again.gif"));
   EXPECT_EQ(first, again);
+}
+
+TEST_F(GifWriterTest, ReversedOrExtremeRectanglesStaySafe) {
+  // Right of left or below the top: an empty image, only the clear and end codes.
+  const auto empty = ReadBytes(Write(Stripes, 10, 0, 5, 3));
+  CheckLayout(empty, 0, 4);
+  ASSERT_EQ(Codes.size(), 2u);
+  EXPECT_EQ(Codes[0].Value, 256);
+  EXPECT_EQ(Codes[1].Value, 257);
+  // The full coordinate range: its extent does not fit in 32 bits, and is cut all the same.
+  constexpr std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t highest = std::numeric_limits<std::int32_t>::max();
+  const std::string file = Write(Stripes, lowest, lowest, highest, highest);
+  CheckLayout(ReadBytes(file), 1280, 1024);
+  const auto decoded = DecodeWithGiflib(file);
+  ASSERT_TRUE(decoded.Ok);
+  EXPECT_EQ(decoded.Indexes[3 * 1280 + 7], Stripes(lowest + 7, lowest + 3));
 }
 
 TEST_F(GifWriterTest, FileThatCannotBeCreatedRaisesIoError) {
