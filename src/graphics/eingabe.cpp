@@ -1,0 +1,177 @@
+#include "graphics/eingabe.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <limits>
+#include <thread>
+
+#include "common/io_error.h"
+#include "graphics/text.h"
+
+namespace graphics {
+
+std::string DialogHint;
+
+namespace {
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+std::int32_t Position(std::size_t index) {
+  // Texts longer than 2^31 characters are not typed into a dialog; keep the position defined.
+  return index >= std::size_t{std::numeric_limits<std::int32_t>::max()}
+             ? std::numeric_limits<std::int32_t>::max()
+             : static_cast<std::int32_t>(index + 1);
+}
+
+const std::string Bell(1, '\x07');
+
+}  // namespace
+
+void ParseInteger(const std::string& text, std::int32_t& value, std::int32_t& errorPosition) {
+  value = 0;
+  const std::size_t length = text.size();
+  std::size_t i = 0;
+  while (i < length && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < length && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (i >= length || !IsDigit(text[i])) {
+    errorPosition = Position(i);
+    return;
+  }
+  const std::int64_t limit = negative ? std::int64_t{2147483648} : std::int64_t{2147483647};
+  std::int64_t magnitude = 0;
+  for (; i < length && IsDigit(text[i]); ++i) {
+    magnitude = magnitude * 10 + (text[i] - '0');
+    if (magnitude > limit) {
+      errorPosition = Position(i);
+      return;
+    }
+  }
+  if (i < length) {
+    errorPosition = Position(i);
+    return;
+  }
+  value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+  errorPosition = 0;
+}
+
+void ParseReal(const std::string& text, double& value, std::int32_t& errorPosition) {
+  value = 0;
+  const std::size_t length = text.size();
+  std::size_t i = 0;
+  while (i < length && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < length && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const std::size_t start = i;
+  std::size_t digits = 0;
+  // Decimal exponent of the first non-zero digit, to tell overflow from underflow below.
+  std::int64_t leadExponent = 0;
+  bool seenNonZero = false, afterPoint = false;
+  std::int64_t intDigitsAfterLead = -1, fractionZeros = 0;
+  for (; i < length; ++i) {
+    const char c = text[i];
+    if (c == '.' && !afterPoint) {
+      afterPoint = true;
+      continue;
+    }
+    if (!IsDigit(c)) break;
+    ++digits;
+    if (!seenNonZero && c != '0') seenNonZero = true;
+    if (!afterPoint && seenNonZero) ++intDigitsAfterLead;
+    if (afterPoint && !seenNonZero) ++fractionZeros;
+  }
+  if (digits == 0) {
+    errorPosition = Position(i);
+    return;
+  }
+  leadExponent = intDigitsAfterLead >= 0 ? intDigitsAfterLead : -(fractionZeros + 1);
+  std::int64_t exponent = 0;
+  if (i < length && (text[i] == 'e' || text[i] == 'E')) {
+    std::size_t j = i + 1;
+    bool negativeExponent = false;
+    if (j < length && (text[j] == '+' || text[j] == '-')) negativeExponent = text[j++] == '-';
+    if (j >= length || !IsDigit(text[j])) {
+      errorPosition = Position(j);
+      return;
+    }
+    for (; j < length && IsDigit(text[j]); ++j)
+      if (exponent < 1'000'000'000) exponent = exponent * 10 + (text[j] - '0');
+    if (negativeExponent) exponent = -exponent;
+    i = j;
+  }
+  if (i < length) {
+    errorPosition = Position(i);
+    return;
+  }
+  double magnitude = 0;
+  const auto result =
+      std::from_chars(text.data() + start, text.data() + i, magnitude, std::chars_format::general);
+  if (result.ec == std::errc::result_out_of_range) {
+    if (seenNonZero && leadExponent + exponent > 0) {
+      errorPosition = Position(start);  // too large for a double
+      return;
+    }
+    magnitude = 0;  // too small: it rounds to zero
+  } else if (result.ec != std::errc() || result.ptr != text.data() + i) {
+    errorPosition = Position(start);  // cannot happen for the grammar checked above
+    return;
+  }
+  value = negative ? -magnitude : magnitude;
+  errorPosition = 0;
+}
+
+bool FileExists(const std::string& name) {
+  if (name.empty() || name.find('\0') != std::string::npos) return false;
+  // Non-blocking, so that a named pipe without a writer does not hang the test.
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  // A directory opens on this system but cannot be read as a file: it counts as absent.
+  const bool readable = ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
+  if (::close(fd) != 0) throw IoError::FromErrno(name, errno);
+  return readable;
+}
+
+void DelayMs(std::int32_t milliseconds) {
+  if (milliseconds < 0) return;
+  // Whole milliseconds of a monotonic clock: no jump at midnight or when the clock is set, and
+  // "more than n passed" means the reading has advanced by n + 1. Sleeping, not spinning: no
+  // window messages are handled either way.
+  using Clock = std::chrono::steady_clock;
+  using Ms = std::chrono::milliseconds;
+  const auto first = std::chrono::floor<Ms>(Clock::now());
+  const auto end = first + Ms(std::int64_t{milliseconds} + 1);
+  while (std::chrono::floor<Ms>(Clock::now()) < end) std::this_thread::sleep_until(end);
+}
+
+void InputInteger(const std::string& prompt, std::string& text, std::int32_t& value) {
+  for (;;) {
+    InputString(prompt, text);
+    std::int32_t errorPosition = 0;
+    ParseInteger(text, value, errorPosition);
+    if (errorPosition == 0) return;
+    WriteAtCursor(Bell);
+  }
+}
+
+void InputReal(const std::string& prompt, std::string& text, double& value) {
+  for (;;) {
+    InputString(prompt, text);
+    std::string copy = text;  // the dialog shows again what was typed, comma and all
+    for (char& c : copy)
+      if (c == ',') c = '.';
+    std::int32_t errorPosition = 0;
+    ParseReal(copy, value, errorPosition);
+    if (errorPosition == 0) return;
+    WriteAtCursor(Bell);
+  }
+}
+
+}  // namespace graphics

@@ -1,0 +1,192 @@
+#include "graphics/eingabe_dialog.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <cstdint>
+
+#include "graphics/eingabe.h"
+#include "platform/system.h"
+#include "platform/window_qt.h"
+
+namespace graphics {
+
+TEingabeDialog* EingabeDialog = nullptr;
+
+namespace {
+
+constexpr int DesignHeight = 167;
+
+QFont SansSerifBold(int pixels) {
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setPixelSize(pixels);
+  font.setBold(true);
+  return font;
+}
+
+// The buttons' small pictures; Qt derives the disabled state from them.
+QIcon TickPicture() {
+  QPixmap picture(12, 12);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setPen(QPen(QColor(0, 128, 0), 2));
+  painter.drawLine(1, 6, 4, 10);
+  painter.drawLine(4, 10, 11, 1);
+  return QIcon(picture);
+}
+
+QIcon CrossPicture() {
+  QPixmap picture(12, 12);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setPen(QPen(QColor(192, 0, 0), 2));
+  painter.drawLine(1, 1, 10, 10);
+  painter.drawLine(10, 1, 1, 10);
+  return QIcon(picture);
+}
+
+int ToWidgetSize(std::int64_t v) {
+  return static_cast<int>(std::clamp<std::int64_t>(v, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
+
+std::int64_t CodePoints(const std::string& text) {
+  return std::count_if(text.begin(), text.end(),
+                       [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+}
+
+}  // namespace
+
+TEingabeDialog::TEingabeDialog(QWidget* parent) : QDialog(parent) {
+  // A dialog border without title-bar buttons.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setWindowTitle(QStringLiteral("Eingabe"));
+  setFont(SansSerifBold(11));
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, Qt::white);
+  setPalette(colours);
+  setAutoFillBackground(true);
+  resize(336, DesignHeight);
+
+  OKBtn = new QPushButton(TickPicture(), QStringLiteral("OK"), this);
+  OKBtn->setGeometry(56, 108, 81, 29);
+  OKBtn->setDefault(true);
+
+  Label1 = new QLabel(QStringLiteral("String-Eingabe"), this);
+  Label1->setGeometry(0, 24, 104, 16);
+  Label1->setAlignment(Qt::AlignCenter);
+  Label1->setFont(SansSerifBold(15));
+
+  Edit = new QLineEdit(QStringLiteral("Eingabestring"), this);
+  Edit->setGeometry(108, 65, 121, 21);
+
+  EscBtn = new QPushButton(CrossPicture(), QStringLiteral("Abbruch"), this);
+  EscBtn->setGeometry(208, 108, 89, 29);
+  EscBtn->setToolTip(QStringLiteral("Abbruch des Programmes"));
+
+  QObject::connect(OKBtn, &QPushButton::clicked, this, [this] { accept(); });
+  QObject::connect(EscBtn, &QPushButton::clicked, this, [this] { EscBtnClick(); });
+  OKBtn->setFocus();
+}
+
+void TEingabeDialog::Naechster() {
+  Edit->setFocus(Qt::ActiveWindowFocusReason);
+  Edit->selectAll();
+}
+
+void TEingabeDialog::EscBtnClick() {
+  platform::EndProgram(0);
+}
+
+bool TEingabeDialog::event(QEvent* e) {
+  const bool handled = QDialog::event(e);
+  if (e->type() == QEvent::WindowActivate) Naechster();
+  return handled;
+}
+
+void TEingabeDialog::keyPressEvent(QKeyEvent* e) {
+  // Esc acts as the cancel button; only a close by the window system returns the text.
+  if (e->key() == Qt::Key_Escape) EscBtnClick();
+  QDialog::keyPressEvent(e);
+}
+
+void CreateEingabeDialog() {
+  if (EingabeDialog == nullptr) EingabeDialog = new TEingabeDialog();
+}
+
+void InputString(const std::string& prompt, std::string& text) {
+  CreateEingabeDialog();
+  TEingabeDialog& dialog = *EingabeDialog;
+  const QString promptText = QString::fromUtf8(prompt);
+  const QString editText = QString::fromUtf8(text);
+
+  dialog.setToolTip(QString::fromUtf8(DialogHint));  // an empty hint shows nothing
+
+  std::int64_t dialogWidth = 344;
+  const QFontMetrics labelMetrics(dialog.Label1->font());
+  const std::int64_t w = labelMetrics.horizontalAdvance(promptText);
+  const std::int64_t e = 15 * CodePoints(text);
+  if (dialogWidth - 70 < w) dialogWidth = w + 70;
+
+  // The provisional width starts from the one the previous call left.
+  std::int64_t editWidth = dialog.Edit->width();
+  if (e + 70 > editWidth)
+    editWidth = e + 70;
+  else if (3 * e < editWidth)
+    editWidth = 3 * e;
+  if (editWidth + 70 > dialogWidth) dialogWidth = editWidth + 70;
+
+  const std::int64_t okWidth = dialog.OKBtn->width();
+  const std::int64_t okLeft = (dialogWidth - okWidth - dialog.EscBtn->width()) / 3;
+  dialog.OKBtn->move(ToWidgetSize(okLeft), dialog.OKBtn->y());
+  dialog.EscBtn->move(ToWidgetSize(2 * okLeft + okWidth), dialog.EscBtn->y());
+
+  editWidth = e < 150 ? 150 : e;
+  dialog.Edit->setGeometry(ToWidgetSize((dialogWidth - editWidth) / 2), dialog.Edit->y(),
+                           ToWidgetSize(editWidth), dialog.Edit->height());
+  dialog.Edit->clear();
+  dialog.Edit->setText(editText);
+
+  dialog.Label1->setText(promptText);
+  const std::int64_t labelWidth = labelMetrics.horizontalAdvance(promptText);
+  dialog.Label1->setGeometry(ToWidgetSize((dialogWidth - labelWidth) / 2), dialog.Label1->y(),
+                             ToWidgetSize(labelWidth), dialog.Label1->height());
+  dialog.Edit->setText(editText);
+
+  // Centred over the drawing window's client area. Qt's size is the client size; with no
+  // frame drawn by this program the outer and the client width coincide.
+  dialog.setFixedSize(ToWidgetSize(dialogWidth), dialog.height());
+  int clientX = 0, clientY = 0, clientWidth = 0, clientHeight = 0;
+  platform::DrawingWindowClientRect(clientX, clientY, clientWidth, clientHeight);
+  if (clientWidth <= 0 || clientHeight <= 0) {
+    clientWidth = platform::ScreenWidth();
+    clientHeight = platform::ScreenHeight();
+  }
+  dialog.move(ToWidgetSize(clientX + (std::int64_t{clientWidth} - dialogWidth) / 2),
+              ToWidgetSize(clientY + (std::int64_t{clientHeight} - dialog.height()) / 2));
+  dialog.setWindowTitle(QStringLiteral("Eingabe"));
+
+  dialog.exec();  // the result does not matter: OK, Enter and a close all return the text
+  text = dialog.Edit->text().toUtf8().toStdString();
+
+  // Without a window manager nobody hands the activation back; the start of a run waits for it.
+  // Deferred to the event loop, and skipped if the next dialog is open by then: the drawing
+  // window must not turn active between two questions.
+  QTimer::singleShot(0, [] {
+    QWidget* window = platform::DrawingWindow();
+    if (window != nullptr && QApplication::activeModalWidget() == nullptr) window->activateWindow();
+  });
+}
+
+}  // namespace graphics
