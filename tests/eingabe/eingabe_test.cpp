@@ -80,7 +80,7 @@ std::string Text(const QString& s) {
 
 // A fresh dialog for each test (its sizes carry over between calls), a drawing window of
 // 1024 x 768 at the screen's origin, and a canvas for the bell characters.
-class DialogTest : public ::testing::Test {
+class InputDialog : public ::testing::Test {
  protected:
   void SetUp() override {
     delete EingabeDialog;
@@ -119,7 +119,7 @@ Action Measure(Geometry& g) {
   };
 }
 
-TEST_F(DialogTest, DesignedComponents) {
+TEST_F(InputDialog, DesignedComponents) {
   TEingabeDialog& dialog = *EingabeDialog;
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(dialog.OKBtn->text(), "OK");
@@ -143,7 +143,7 @@ TEST_F(DialogTest, DesignedComponents) {
   EXPECT_EQ(dialog.height(), 167);
 }
 
-TEST_F(DialogTest, OrdinaryPromptCentredWithItsTextSelected) {
+TEST_F(InputDialog, OrdinaryPromptCentredWithItsTextSelected) {
   std::string prompt = " Tag: ", text = "5";
   bool checked = false;
   DialogDriver driver({[&](TEingabeDialog& dialog) {
@@ -177,7 +177,7 @@ TEST_F(DialogTest, OrdinaryPromptCentredWithItsTextSelected) {
   EXPECT_TRUE(QTest::qWaitFor([] { return platform::DrawingWindowActive(); }, 2000));
 }
 
-TEST_F(DialogTest, WidthsDependOnThePreviousCall) {
+TEST_F(InputDialog, WidthsDependOnThePreviousCall) {
   const std::string twenty = "12345678901234567890";
   const std::string forty = twenty + twenty;
   Geometry first, wide, afterWide, shortText;
@@ -212,7 +212,7 @@ TEST_F(DialogTest, WidthsDependOnThePreviousCall) {
   EXPECT_EQ(shortText.editWidth, 150);
 }
 
-TEST_F(DialogTest, LongPromptWidensTheDialog) {
+TEST_F(InputDialog, LongPromptWidensTheDialog) {
   const std::string prompt = "Eine sehr lange Eingabeaufforderung fuer den Dialog: ";
   Geometry g;
   int labelWidth = 0;
@@ -232,7 +232,7 @@ TEST_F(DialogTest, LongPromptWidensTheDialog) {
   EXPECT_EQ(g.editLeft, (labelWidth + 70 - 150) / 2);
 }
 
-TEST_F(DialogTest, WidthCountsCharactersNotBytes) {
+TEST_F(InputDialog, WidthCountsCharactersNotBytes) {
   Geometry g;
   {
     DialogDriver driver({Measure(g)});
@@ -248,7 +248,7 @@ TEST_F(DialogTest, WidthCountsCharactersNotBytes) {
   EXPECT_EQ(g.dialogWidth, 344);
 }
 
-TEST_F(DialogTest, CloseByTheWindowSystemReturnsTheText) {
+TEST_F(InputDialog, CloseByTheWindowSystemReturnsTheText) {
   std::string text = "3";
   DialogDriver driver({[](TEingabeDialog& dialog) {
     Type(dialog, "1990");
@@ -258,7 +258,7 @@ TEST_F(DialogTest, CloseByTheWindowSystemReturnsTheText) {
   EXPECT_EQ(text, "1990");
 }
 
-TEST_F(DialogTest, OkButtonReturnsTheText) {
+TEST_F(InputDialog, OkButtonReturnsTheText) {
   std::string text = "3";
   DialogDriver driver({[](TEingabeDialog& dialog) {
     Type(dialog, "x");
@@ -268,7 +268,7 @@ TEST_F(DialogTest, OkButtonReturnsTheText) {
   EXPECT_EQ(text, "x");
 }
 
-TEST_F(DialogTest, IntegerRepeatsWithTheBellUntilItConverts) {
+TEST_F(InputDialog, IntegerRepeatsWithTheBellUntilItConverts) {
   std::string text = "5";
   std::int32_t value = 0;
   std::vector<std::string> shownTexts;
@@ -303,7 +303,7 @@ TEST_F(DialogTest, IntegerRepeatsWithTheBellUntilItConverts) {
   EXPECT_EQ(graphics::CursorX, cursorBefore + 2 * bellWidth);
 }
 
-TEST_F(DialogTest, RealAcceptsACommaAndKeepsIt) {
+TEST_F(InputDialog, RealAcceptsACommaAndKeepsIt) {
   std::string text = "0.5";
   double value = 0;
   DialogDriver driver({[](TEingabeDialog& d) {

@@ -129,7 +129,7 @@ TEST(FormatRealTest, ExtremeCodesStayBounded) {
 }
 
 // A canvas as the kernel's drawing surface with the standard colours and the start font.
-class CanvasTest : public ::testing::Test {
+class AxisCanvas : public ::testing::Test {
  protected:
   void Use(int width, int height) {
     canvas = std::make_unique<platform::Canvas>(width, height);
@@ -161,7 +161,7 @@ class CanvasTest : public ::testing::Test {
   std::unique_ptr<platform::Canvas> canvas, reference;
 };
 
-TEST_F(CanvasTest, TickLengthFollowsTheScreenWidth) {
+TEST_F(AxisCanvas, TickLengthFollowsTheScreenWidth) {
   Use(800, 10);
   EXPECT_EQ(MaxX(), 799);
   EXPECT_EQ(TickLength(), 5);
@@ -169,7 +169,7 @@ TEST_F(CanvasTest, TickLengthFollowsTheScreenWidth) {
   EXPECT_EQ(TickLength(), 10);
 }
 
-TEST_F(CanvasTest, LinesToFarCoordinatesAreClipped) {
+TEST_F(AxisCanvas, LinesToFarCoordinatesAreClipped) {
   Use(200, 100);
   MoveTo(10, 10);
   LineTo(Far, 10, BlackIndex);
@@ -226,7 +226,7 @@ std::vector<int> Columns(const std::vector<double>& worldX) {
 
 const std::vector<double> EvenTicks = {-8, -6, -4, -2, 0, 2, 4, 6, 8};
 
-TEST_F(CanvasTest, XAxisTicksAndEverySecondLabel) {
+TEST_F(AxisCanvas, XAxisTicksAndEverySecondLabel) {
   for (int width : {800, 801}) {
     const int tick = width <= 800 ? 5 : 10;
     Use(width, 400);
@@ -247,7 +247,7 @@ TEST_F(CanvasTest, XAxisTicksAndEverySecondLabel) {
   }
 }
 
-TEST_F(CanvasTest, XAxisWithHalfSteps) {
+TEST_F(AxisCanvas, XAxisWithHalfSteps) {
   Use(800, 400);
   SetViewport(100, 500, 50, 450);
   SetWorld(-2, 2, -2, 2);  // 100 pixels per unit
@@ -258,7 +258,7 @@ TEST_F(CanvasTest, XAxisWithHalfSteps) {
   EXPECT_EQ(Differences(), 0);
 }
 
-TEST_F(CanvasTest, FormatZeroDrawsNoLabelsButTheTitle) {
+TEST_F(AxisCanvas, FormatZeroDrawsNoLabelsButTheTitle) {
   Use(800, 400);
   LeftPanel();
   DrawXAxis("Titel", BlackIndex, BlueIndex, 0, 0, -10, 10, 2, 0);
@@ -267,7 +267,7 @@ TEST_F(CanvasTest, FormatZeroDrawsNoLabelsButTheTitle) {
   EXPECT_EQ(Differences(), 0);
 }
 
-TEST_F(CanvasTest, AxisFromAboveToBelowWalksDownwards) {
+TEST_F(AxisCanvas, AxisFromAboveToBelowWalksDownwards) {
   Use(800, 400);
   LeftPanel();
   DrawXAxis("l", BlackIndex, BlueIndex, 0, 0, 10, -10, 2, 1);
@@ -278,7 +278,7 @@ TEST_F(CanvasTest, AxisFromAboveToBelowWalksDownwards) {
   EXPECT_EQ(Differences(), 0);
 }
 
-TEST_F(CanvasTest, OriginOutsideTheAxisStartsTheWalkThere) {
+TEST_F(AxisCanvas, OriginOutsideTheAxisStartsTheWalkThere) {
   Use(800, 400);
   LeftPanel();
   // Downwards from 3 to -10 with the origin at 13, which lies before from + step: the walk
@@ -295,7 +295,7 @@ TEST_F(CanvasTest, OriginOutsideTheAxisStartsTheWalkThere) {
   EXPECT_EQ(Differences(), 0);
 }
 
-TEST_F(CanvasTest, StepsThatCannotWalkDrawOnlyLineAndTitle) {
+TEST_F(AxisCanvas, StepsThatCannotWalkDrawOnlyLineAndTitle) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   for (double step : {0.0, -2.0, nan, std::numeric_limits<double>::infinity(), 1.0e-300}) {
     Use(800, 400);
@@ -312,7 +312,7 @@ TEST_F(CanvasTest, StepsThatCannotWalkDrawOnlyLineAndTitle) {
   }
 }
 
-TEST_F(CanvasTest, FarAwayAxesEnd) {
+TEST_F(AxisCanvas, FarAwayAxesEnd) {
   Use(800, 400);
   LeftPanel();
   // An origin very far from the axis and an axis far longer than the window: both walks end,
@@ -324,7 +324,7 @@ TEST_F(CanvasTest, FarAwayAxesEnd) {
   DrawXAxis("l", BlackIndex, BlueIndex, 0, 1.0e12, -10, 10, 2, 2.2);  // axis far below
 }
 
-TEST_F(CanvasTest, YAxisTicksLabelsAndTitle) {
+TEST_F(AxisCanvas, YAxisTicksLabelsAndTitle) {
   Use(800, 500);
   LeftPanel();
   DrawYAxis("b in Grad ", BlackIndex, BlueIndex, 0, 0, -10, 10, 2, 1);
@@ -345,7 +345,7 @@ TEST_F(CanvasTest, YAxisTicksLabelsAndTitle) {
   EXPECT_EQ(canvas->Pixel(xA - 6, 90), ColourTable[WhiteIndex]);
 }
 
-TEST_F(CanvasTest, YAxisTitleMakesRoomForTheWidestLabel) {
+TEST_F(AxisCanvas, YAxisTitleMakesRoomForTheWidestLabel) {
   Use(800, 500);
   LeftPanel();
   DrawYAxis("b", BlackIndex, BlueIndex, 0, 0, -10, 10, 20, 4.2);  // only the origin's tick: step 20
