@@ -1,0 +1,68 @@
+// Cost of the per-instant astronomy: the Moon's position, nutation, and the calendar pair
+// that every plotted instant goes through.
+#include <benchmark/benchmark.h>
+
+#include "astro/calendar.h"
+#include "astro/moon.h"
+#include "astro/nutation.h"
+
+namespace {
+
+// Instants a little apart, so that no call sees exactly the arguments of the one before.
+double NextT(double& T) {
+  T += 1.0 / 36525 / 24;
+  if (T > 0.5) T = -0.5;
+  return T;
+}
+
+void BM_MoonPosition(benchmark::State& state) {
+  double T = -0.1;
+  astro::SphericalPosition p;
+  for (auto _ : state) {
+    astro::MoonPosition(NextT(T), p);
+    benchmark::DoNotOptimize(p);
+  }
+}
+BENCHMARK(BM_MoonPosition);
+
+void BM_Nutation(benchmark::State& state) {
+  double T = -0.1;
+  double dPsi, dEps;
+  for (auto _ : state) {
+    astro::Nutation(dPsi, dEps, NextT(T));
+    benchmark::DoNotOptimize(dPsi);
+    benchmark::DoNotOptimize(dEps);
+  }
+}
+BENCHMARK(BM_Nutation);
+
+void BM_MoonPositionAndNutation(benchmark::State& state) {
+  double T = -0.1;
+  astro::SphericalPosition p;
+  double dPsi, dEps;
+  for (auto _ : state) {
+    const double t = NextT(T);
+    astro::MoonPosition(t, p);
+    astro::Nutation(dPsi, dEps, t);
+    benchmark::DoNotOptimize(p);
+    benchmark::DoNotOptimize(dPsi);
+    benchmark::DoNotOptimize(dEps);
+  }
+}
+BENCHMARK(BM_MoonPositionAndNutation);
+
+void BM_JulianDayAndCalendarDate(benchmark::State& state) {
+  double jd = 2451545.0;
+  astro::CalDate date;
+  double time = 0;
+  for (auto _ : state) {
+    jd += 0.0417;
+    astro::CalendarDate(date, time, jd);
+    benchmark::DoNotOptimize(astro::JulianDay(date, time));
+  }
+}
+BENCHMARK(BM_JulianDayAndCalendarDate);
+
+}  // namespace
+
+BENCHMARK_MAIN();
