@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "graphics/eingabe.h"
 #include "platform/system.h"
@@ -90,6 +91,7 @@ TEingabeDialog::TEingabeDialog(QWidget* parent) : QDialog(parent) {
 
   Edit = new QLineEdit(QStringLiteral("Eingabestring"), this);
   Edit->setGeometry(108, 65, 121, 21);
+  Edit->setMaxLength(std::numeric_limits<int>::max());  // a text is never cut
 
   EscBtn = new QPushButton(CrossPicture(), QStringLiteral("Abbruch"), this);
   EscBtn->setGeometry(208, 108, 89, 29);
@@ -113,6 +115,11 @@ bool TEingabeDialog::event(QEvent* e) {
   const bool handled = QDialog::event(e);
   if (e->type() == QEvent::WindowActivate) Naechster();
   return handled;
+}
+
+void TEingabeDialog::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  activateWindow();  // there may be no window manager to do it
 }
 
 void TEingabeDialog::keyPressEvent(QKeyEvent* e) {

@@ -26,6 +26,7 @@ class TEingabeDialog : public QDialog {
  protected:
   bool event(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 };
 
 // The one instance, made by CreateEingabeDialog.

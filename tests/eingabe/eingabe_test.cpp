@@ -248,6 +248,14 @@ TEST_F(InputDialog, WidthCountsCharactersNotBytes) {
   EXPECT_EQ(g.dialogWidth, 344);
 }
 
+TEST_F(InputDialog, LongTextIsNotCut) {
+  std::string text(40000, '7');
+  const std::string original = text;
+  DialogDriver driver({[](TEingabeDialog& dialog) { Enter(dialog); }});
+  graphics::InputString("Wert", text);
+  EXPECT_EQ(text, original);
+}
+
 TEST_F(InputDialog, CloseByTheWindowSystemReturnsTheText) {
   std::string text = "3";
   DialogDriver driver({[](TEingabeDialog& dialog) {
