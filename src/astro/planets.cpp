@@ -14,6 +14,13 @@
 #include "astro/angles.h"
 #include "common/io_error.h"
 
+#if defined(LIBRATION_HAVE_MVEC) && defined(__x86_64__)
+#include <immintrin.h>
+// The C library's four-wide cosine (glibc's libmvec), for processors with AVX2.
+extern "C" __m256d _ZGVdN4v_cos(__m256d);
+#define LIBRATION_VECTOR_COS 1
+#endif
+
 namespace astro {
 
 namespace {
@@ -26,8 +33,13 @@ constexpr std::size_t MaxDirectoryLength = 80;
 
 static_assert(sizeof(SeriesTerm) == TermRecordSize, "terms are read straight into the buffer");
 
+// The buffer is raw storage: its records come straight from the term file, and clearing 63 KB
+// first would cost more than reading them.
+struct ReleaseTerms {
+  void operator()(SeriesTerm* p) const { ::operator delete(p); }
+};
 // Terms of the bodies loaded in the current open period; null while closed.
-std::unique_ptr<SeriesTerm[]> TermBuffer;
+std::unique_ptr<SeriesTerm[], ReleaseTerms> TermBuffer;
 // 1-based number of the next free record of TermBuffer.
 std::int32_t NextTerm = 1;
 std::string DataDirectory;
@@ -47,20 +59,18 @@ class InputFile {
   InputFile& operator=(const InputFile&) = delete;
   ~InputFile() { ::close(fd_); }
 
-  void SeekRecord(std::int64_t record, std::int64_t recordSize) {
-    // A negative record number makes the seek fail, as the operating system reports it.
-    if (::lseek(fd_, static_cast<off_t>(record * recordSize), SEEK_SET) < 0) {
-      throw IoError::FromErrno(name_, errno);
-    }
-  }
-
-  // Reads up to `size` bytes; returns how many arrived. `error` is the errno of a failed read,
-  // 0 when the data simply ended.
-  std::size_t Read(unsigned char* data, std::size_t size, int& error) {
+  // Reads up to `size` bytes from record `record` on; returns how many arrived. `error` is the
+  // errno of a failed read, 0 when the data simply ended. A negative record number fails as a
+  // seek to it would.
+  std::size_t ReadRecords(std::int64_t record, std::int64_t recordSize, unsigned char* data,
+                          std::size_t size, int& error) {
+    const std::int64_t offset = record * recordSize;
+    if (offset < 0) throw IoError::FromErrno(name_, EINVAL);
     std::size_t done = 0;
     error = 0;
     while (done < size) {
-      const ssize_t n = ::read(fd_, data + done, size - done);
+      const ssize_t n = ::pread(fd_, data + done, size - done,
+                                static_cast<off_t>(offset) + static_cast<off_t>(done));
       if (n < 0) {
         if (errno == EINTR) continue;
         error = errno;
@@ -133,10 +143,52 @@ void CheckLayout(const PlanetIndexRecord& record, std::int32_t body, const std::
   }
 }
 
+// Sum of A cos(B + C tau) over n terms, added up in their order.
+double SeriesSumScalar(const SeriesTerm* term, std::int32_t n, double tau) {
+  double s = 0;
+  for (std::int32_t j = 0; j < n; ++j) s += term[j].A * std::cos(term[j].B + term[j].C * tau);
+  return s;
+}
+
+#ifdef LIBRATION_VECTOR_COS
+// The same sum with the cosines taken four at a time; the arguments are formed and the products
+// added exactly as in the scalar loop, only the cosine routine differs (by a few units in the
+// last place at most). Almost all of an instant's time goes into these cosines.
+__attribute__((target("avx2"))) double SeriesSumAvx2(const SeriesTerm* term, std::int32_t n,
+                                                     double tau) {
+  const __m256d vtau = _mm256_set1_pd(tau);
+  double s = 0;
+  std::int32_t j = 0;
+  for (; j + 4 <= n; j += 4) {
+    const SeriesTerm* t = term + j;
+    const __m256d b = _mm256_set_pd(t[3].B, t[2].B, t[1].B, t[0].B);
+    const __m256d c = _mm256_set_pd(t[3].C, t[2].C, t[1].C, t[0].C);
+    alignas(32) double cosines[4];
+    _mm256_store_pd(cosines, _ZGVdN4v_cos(_mm256_add_pd(b, _mm256_mul_pd(c, vtau))));
+    s += t[0].A * cosines[0];
+    s += t[1].A * cosines[1];
+    s += t[2].A * cosines[2];
+    s += t[3].A * cosines[3];
+  }
+  for (; j < n; ++j) s += term[j].A * std::cos(term[j].B + term[j].C * tau);
+  return s;
+}
+
+const bool UseAvx2 = __builtin_cpu_supports("avx2");
+
+double SeriesSum(const SeriesTerm* term, std::int32_t n, double tau) {
+  return UseAvx2 ? SeriesSumAvx2(term, n, tau) : SeriesSumScalar(term, n, tau);
+}
+#else
+double SeriesSum(const SeriesTerm* term, std::int32_t n, double tau) {
+  return SeriesSumScalar(term, n, tau);
+}
+#endif
+
 }  // namespace
 
 void OpenPlanetData(const std::string& directory) {
-  TermBuffer = std::make_unique<SeriesTerm[]>(TermBufferSize);
+  TermBuffer.reset(static_cast<SeriesTerm*>(::operator new(sizeof(SeriesTerm) * TermBufferSize)));
   NextTerm = 1;
   DataDirectory = directory.substr(0, MaxDirectoryLength);
   DirectoryCut = directory.size() > MaxDirectoryLength;
@@ -154,10 +206,12 @@ void LoadPlanetTerms(std::int32_t body) {
   InputFile index(DataDirectory + "PLANETS.NDX");
   InputFile terms(DataDirectory + "PLANETS.DAT");
 
-  index.SeekRecord(body, IndexRecordSize);  // a negative body number fails here
   unsigned char raw[IndexRecordSize];
   int error = 0;
-  if (index.Read(raw, sizeof raw, error) != sizeof raw) index.Fail(error);
+  // A negative body number fails here.
+  if (index.ReadRecords(body, IndexRecordSize, raw, sizeof raw, error) != sizeof raw) {
+    index.Fail(error);
+  }
   PlanetIndexRecord& record = PlanetIndex[body];
   for (int s = 0; s < SeriesPerBody; ++s) {
     record.Series[s].First = Int16At(raw + 4 * s);
@@ -167,7 +221,6 @@ void LoadPlanetTerms(std::int32_t body) {
 
   const std::int32_t start = record.Series[0].First;
   const std::int32_t shift = NextTerm - start - 1;
-  terms.SeekRecord(start, TermRecordSize);
 
   // The run is contiguous, so it is read in one piece straight into its place in the buffer;
   // the loop below then hands out the records in order exactly as reading them one by one would,
@@ -177,8 +230,10 @@ void LoadPlanetTerms(std::int32_t body) {
   const std::int64_t room = TermBufferSize - (NextTerm - 1);
   const std::int64_t toRead = std::min(wanted, room);
   SeriesTerm* place = TermBuffer.get() + (NextTerm - 1);
-  const std::size_t got = terms.Read(reinterpret_cast<unsigned char*>(place),
-                                     static_cast<std::size_t>(toRead) * TermRecordSize, error);
+  // A negative start fails here, as the seek to it would.
+  const std::size_t got =
+      terms.ReadRecords(start, TermRecordSize, reinterpret_cast<unsigned char*>(place),
+                        static_cast<std::size_t>(toRead) * TermRecordSize, error);
   const std::int64_t available = static_cast<std::int64_t>(got / TermRecordSize);
   DecodeTerms(place, static_cast<std::size_t>(available));
 
@@ -215,10 +270,7 @@ void PlanetHeliocentric(std::int32_t body, SphericalPosition& position, double T
       const SeriesRange& r = record.Series[6 * c + p];
       double s = 0;
       if (r.Count > 0 && r.First >= 0 && r.First + r.Count <= loaded) {
-        const SeriesTerm* term = buffer + r.First;
-        for (std::int32_t j = 0; j < r.Count; ++j) {
-          s += term[j].A * std::cos(term[j].B + term[j].C * tau);
-        }
+        s = SeriesSum(buffer + r.First, r.Count, tau);
       }
       sum = sum + s * f;
       f = f * tau;

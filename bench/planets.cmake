@@ -1,0 +1,2 @@
+libration_bench(planets astro)
+add_dependencies(planets_bench planet-files)

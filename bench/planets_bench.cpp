@@ -1,0 +1,67 @@
+// One instant of the display and its parts: the planetary files read afresh, the Earth's
+// series, the Moon, and the whole of LibrationAt.
+
+#include <benchmark/benchmark.h>
+
+#include "astro/calendar.h"
+#include "astro/libration.h"
+#include "astro/moon.h"
+#include "astro/nutation.h"
+#include "astro/planets.h"
+
+namespace {
+
+constexpr double T0 = -0.07722108145106092;
+
+void LibrationAtInstant(benchmark::State& state) {
+  double ra = 0, dec = 0;
+  astro::EphemerisResult e;
+  double T = T0;
+  for (auto _ : state) {
+    astro::LibrationAt(ra, dec, e, T);
+    benchmark::DoNotOptimize(e);
+    T += 1.0 / 36525;
+  }
+}
+BENCHMARK(LibrationAtInstant);
+
+void LoadEarthTerms(benchmark::State& state) {
+  for (auto _ : state) {
+    astro::OpenPlanetData(astro::PlanetDataDirectory);
+    astro::LoadPlanetTerms(3);
+    astro::ClosePlanetData();
+  }
+}
+BENCHMARK(LoadEarthTerms);
+
+void EarthSeries(benchmark::State& state) {
+  astro::OpenPlanetData(astro::PlanetDataDirectory);
+  astro::LoadPlanetTerms(3);
+  astro::SphericalPosition p;
+  double T = T0;
+  for (auto _ : state) {
+    astro::SunGeocentric(3, p, T);
+    benchmark::DoNotOptimize(p);
+    T += 1.0 / 36525;
+  }
+  astro::ClosePlanetData();
+}
+BENCHMARK(EarthSeries);
+
+void MoonAndNutation(benchmark::State& state) {
+  double T = T0;
+  for (auto _ : state) {
+    astro::SphericalPosition moon;
+    astro::MoonPosition(T, moon);
+    double dPsi, dEps;
+    astro::Nutation(dPsi, dEps, T);
+    benchmark::DoNotOptimize(moon);
+    benchmark::DoNotOptimize(dPsi);
+    T += 1.0 / 36525;
+  }
+}
+BENCHMARK(MoonAndNutation);
+
+}  // namespace
+
+BENCHMARK_MAIN();
