@@ -102,45 +102,42 @@ const std::array<LatitudeRow, 60> LatitudeTerms = {{
 
 namespace {
 
-// Sines and cosines of k times D, M, M', F for k = -4 .. 4, at index k + 4. The M column
-// carries E^|k|, so every term with M gets that factor once or twice.
-struct SignedMultiples {
-  double sines[4][9];
-  double cosines[4][9];
+// Sines and cosines of 1 .. 4 times each of D, M, M', F (index 0 unused); the M column
+// carries E or E squared, so every term with M gets that factor once or twice.
+struct Multiples {
+  std::array<std::array<double, 5>, 4> sines{};
+  std::array<std::array<double, 5>, 4> cosines{};
+  double e[3] = {1.0, 1.0, 1.0};
 };
 
-void FillColumn(SignedMultiples& table, std::size_t col, int count, double x, const double* e) {
-  std::array<double, 5> s{}, c{};
-  SinCosMultiples(count, s, c, x);
-  for (int k = 0; k <= 4; ++k) {
-    const double sk = k == 0 ? 0.0 : k <= count ? s[k] * e[k] : 0.0;
-    const double ck = k == 0 ? 1.0 : k <= count ? c[k] * e[k] : 1.0;
-    table.sines[col][4 + k] = sk;
-    table.cosines[col][4 + k] = ck;
-    table.sines[col][4 - k] = -sk;
-    table.cosines[col][4 - k] = ck;
-  }
-}
-
 // The sine and cosine of the row's argument, by angle addition in the column order D, M, M', F.
-// Starting from (0, 1), the first non-zero column gives exactly its own s and c, and a zero
-// multiplier turns by (0, 1), which changes nothing: the same values as skipping the zero
-// columns, without a branch per column.
 template <std::size_t N>
-inline void TermSinCos(const std::array<std::int32_t, N>& row, const SignedMultiples& table,
-                       double& S, double& C) {
-  double sinSum = 0.0;
-  double cosSum = 1.0;
+void TermSinCos(const std::array<std::int32_t, N>& row, const Multiples& mult, double& S,
+                double& C) {
+  S = 0.0;
+  C = 0.0;
+  bool first = true;
   for (std::size_t col = 0; col < 4; ++col) {
-    const std::size_t index = static_cast<std::size_t>(row[col] + 4);
-    const double s = table.sines[col][index];
-    const double c = table.cosines[col][index];
-    const double previousSin = sinSum;
-    sinSum = sinSum * c + cosSum * s;
-    cosSum = cosSum * c - previousSin * s;
+    const std::int32_t k = row[col];
+    if (k == 0) continue;
+    const std::size_t n = static_cast<std::size_t>(k < 0 ? -k : k);
+    double s = mult.sines[col][n];
+    double c = mult.cosines[col][n];
+    if (k < 0) s = -s;
+    if (col == 1) {
+      s = s * mult.e[n];
+      c = c * mult.e[n];
+    }
+    if (first) {
+      S = s;
+      C = c;
+      first = false;
+    } else {
+      const double previousS = S;
+      S = S * c + C * s;
+      C = C * c - previousS * s;
+    }
   }
-  S = sinSum;
-  C = cosSum;
 }
 
 double Argument(std::size_t row, double T) {
@@ -167,25 +164,25 @@ void MoonPosition(double T, SphericalPosition& position) {
   const double a2 = static_cast<double>((53.09 + 479264.29 * T) * DegToRad);
   const double a3 = static_cast<double>((313.45 + 481266.484 * T) * DegToRad);
 
-  const double one[5] = {1.0, 1.0, 1.0, 1.0, 1.0};
-  const double powersOfE[5] = {1.0, e, e * e, 1.0, 1.0};
-  SignedMultiples table;
-  FillColumn(table, 0, 4, d, one);
-  FillColumn(table, 1, 2, m, powersOfE);
-  FillColumn(table, 2, 4, mPrime, one);
-  FillColumn(table, 3, 3, f, one);
+  Multiples mult;
+  mult.e[1] = e;
+  mult.e[2] = e * e;
+  SinCosMultiples(4, mult.sines[0], mult.cosines[0], d);
+  SinCosMultiples(2, mult.sines[1], mult.cosines[1], m);
+  SinCosMultiples(4, mult.sines[2], mult.cosines[2], mPrime);
+  SinCosMultiples(3, mult.sines[3], mult.cosines[3], f);
 
   double sumL = 0.0;
   double sumR = 0.0;
   double sumB = 0.0;
   double S, C;
   for (const LongitudeDistanceRow& row : LongitudeDistanceTerms) {
-    TermSinCos(row, table, S, C);
+    TermSinCos(row, mult, S, C);
     sumL = sumL + row[4] * S;
     sumR = sumR + row[5] * C;
   }
   for (const LatitudeRow& row : LatitudeTerms) {
-    TermSinCos(row, table, S, C);
+    TermSinCos(row, mult, S, C);
     sumB = sumB + row[4] * S;
   }
 
@@ -196,7 +193,7 @@ void MoonPosition(double T, SphericalPosition& position) {
   sumL = sumL + 318.0 * std::sin(a2);
   sumB = sumB - 2235.0 * std::sin(lPrime);
   sumB = sumB + 382.0 * std::sin(a3);
-  sumB = sumB + 350.0 * sinA1 * table.cosines[3][5];  // 175 sin(A1 - F) + 175 sin(A1 + F)
+  sumB = sumB + 350.0 * sinA1 * mult.cosines[3][1];  // 175 sin(A1 - F) + 175 sin(A1 + F)
   sumB = sumB + 127.0 * std::sin(lPrime - mPrime);
   sumB = sumB - 115.0 * std::sin(lPrime + mPrime);
 

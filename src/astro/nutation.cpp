@@ -91,38 +91,34 @@ constexpr std::array<int, 5> MultipleCounts = {3, 2, 4, 4, 2};
 // Ten trigonometric evaluations in all: every term's sine and cosine is put together by angle
 // addition from the multiples of the five arguments.
 void Nutation(double& dPsi, double& dEps, double T) {
-  // sin and cos of k times each argument for k = -4 .. 4, at index k + 4.
-  double sines[5][9];
-  double cosines[5][9];
+  std::array<std::array<double, 5>, 5> sines{};
+  std::array<std::array<double, 5>, 5> cosines{};
   for (std::size_t i = 0; i < 5; ++i) {
     const double x = static_cast<double>(Poly3(NutationArgumentPolynomials[i], T) * DegToRad);
-    std::array<double, 5> s{}, c{};
-    SinCosMultiples(MultipleCounts[i], s, c, x);
-    for (int k = 0; k <= 4; ++k) {
-      const double sk = k == 0 ? 0.0 : k <= MultipleCounts[i] ? s[k] : 0.0;
-      const double ck = k == 0 ? 1.0 : k <= MultipleCounts[i] ? c[k] : 1.0;
-      sines[i][4 + k] = sk;
-      cosines[i][4 + k] = ck;
-      sines[i][4 - k] = -sk;
-      cosines[i][4 - k] = ck;
-    }
+    SinCosMultiples(MultipleCounts[i], sines[i], cosines[i], x);
   }
 
-  double psi = (-17.1996 - 0.01742 * T) * sines[4][5];
-  double eps = (9.2025 + 0.00089 * T) * cosines[4][5];
+  double psi = (-17.1996 - 0.01742 * T) * sines[4][1];
+  double eps = (9.2025 + 0.00089 * T) * cosines[4][1];
   for (const NutationRow& row : NutationTerms) {
-    // Starting from (0, 1), the first non-zero multiplier gives exactly its own sine and cosine,
-    // and a zero one turns by (0, 1), which changes nothing: the same values as skipping the
-    // zero columns, without a branch per column.
     double sinTheta = 0.0;
-    double cosTheta = 1.0;
+    double cosTheta = 0.0;
+    bool first = true;
     for (std::size_t col = 0; col < 5; ++col) {
-      const std::size_t index = static_cast<std::size_t>(row[col] + 4);
-      const double s = sines[col][index];
-      const double c = cosines[col][index];
-      const double previousSin = sinTheta;
-      sinTheta = sinTheta * c + cosTheta * s;
-      cosTheta = cosTheta * c - previousSin * s;
+      const std::int32_t m = row[col];
+      if (m == 0) continue;
+      const std::size_t k = static_cast<std::size_t>(m < 0 ? -m : m);
+      const double s = m < 0 ? -sines[col][k] : sines[col][k];
+      const double c = cosines[col][k];
+      if (first) {
+        sinTheta = s;
+        cosTheta = c;
+        first = false;
+      } else {
+        const double previousSin = sinTheta;
+        sinTheta = sinTheta * c + cosTheta * s;
+        cosTheta = cosTheta * c - previousSin * s;
+      }
     }
     const double a = row[5] * 0.0001 + row[6] * 0.00001 * T;
     const double b = row[7] * 0.0001 + row[8] * 0.00001 * T;
