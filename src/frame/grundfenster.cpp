@@ -170,6 +170,10 @@ void TGrundfenster::OnCreate() {
 }
 
 void TGrundfenster::OnTimer() {
+  // Qt does not fire a timer again while its previous timeout is still being handled, but a
+  // hook that waits in a modal dialog must go on receiving ticks: a restarted timer is a new
+  // one to Qt. A stopped timer stays stopped.
+  if (Timer->isActive()) Timer->start();
   try {
     TickHook();
     if (!ReportOpen) FailureReported = false;

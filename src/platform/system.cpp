@@ -104,7 +104,11 @@ void SleepMs(std::int64_t milliseconds) {
 
 bool DrawingWindowActive() {
   QWidget* window = TheDrawingWindow.data();
-  return window != nullptr && window->isActiveWindow();
+  if (window == nullptr || !window->isActiveWindow()) return false;
+  // Without a window manager the drawing window may keep the focus state while a modal
+  // dialog or message box is open; the open dialog is the active window all the same.
+  QWidget* modal = QApplication::activeModalWidget();
+  return modal == nullptr || modal == window;
 }
 
 void DrawingWindowClientRect(int& screenX, int& screenY, int& width, int& height) {

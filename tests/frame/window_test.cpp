@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
+#include <QTest>
+#include <QTimer>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -137,6 +141,52 @@ TEST_F(Window, AnyExceptionIsReported) {
   frame::Grundfenster->OnTimer();
   ASSERT_EQ(Reports.size(), 1u);
   EXPECT_FALSE(Reports[0].empty());
+}
+
+int Depth = 0;
+int NestedTicks = 0;
+bool OuterDone = false;
+// Waits in a nested message loop, as a hook does in a modal dialog, until a tick comes in.
+void WaitsInANestedLoop() {
+  if (OuterDone) return;
+  if (Depth > 0) {
+    ++NestedTicks;
+    return;
+  }
+  ++Depth;
+  QEventLoop loop;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (NestedTicks > 0) loop.quit();
+  });
+  poll.start(1);
+  QTimer::singleShot(10000, &loop, &QEventLoop::quit);  // gives up rather than hangs
+  loop.exec();
+  --Depth;
+  OuterDone = true;
+}
+
+TEST_F(Window, TicksGoOnWhileAHookWaitsInANestedLoop) {
+  frame::TickHook = WaitsInANestedLoop;
+  frame::Grundfenster->Timer->start();
+  while (!OuterDone) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  frame::Grundfenster->Timer->stop();
+  EXPECT_GT(NestedTicks, 0);
+}
+
+TEST_F(Window, NotActiveWhileAModalDialogIsOpen) {
+  frame::Grundfenster->show();
+  frame::Grundfenster->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame::Grundfenster));
+  EXPECT_TRUE(platform::DrawingWindowActive());
+  QDialog dialog(frame::Grundfenster);
+  dialog.setModal(true);
+  dialog.show();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(platform::DrawingWindowActive());
+  dialog.hide();
+  frame::Grundfenster->activateWindow();
+  EXPECT_TRUE(QTest::qWaitFor([] { return platform::DrawingWindowActive(); }));
 }
 
 TEST(Frame, StartState) {
