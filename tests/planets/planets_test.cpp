@@ -7,10 +7,9 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <numbers>
-#include <regex>
-#include <sstream>
 #include <string>
 
 #include "common/io_error.h"
@@ -62,22 +61,26 @@ std::vector<Term> Filler(int n) {
 TEST(EarthFromGeneratedFiles, MatchesTheOfficialCheckValuesAtTenEpochs) {
   std::ifstream chk(EARTH_CHECK_FILE);
   ASSERT_TRUE(chk) << EARTH_CHECK_FILE;
-  std::stringstream text;
-  text << chk.rdbuf();
-  const std::string all = text.str();
-  const std::regex epoch(
-      R"(JD(\d+\.\d+)[^\n]*\n\s*l\s+(\S+) rad\s+b\s+(\S+) rad\s+r\s+(\S+)\s+au)");
+  // Each epoch: a line " VSOP87D  EARTH       JD2451545.0 ...", then " l ... rad  b ... rad  r ...
+  // au".
   int epochs = 0;
-  for (std::sregex_iterator it(all.begin(), all.end(), epoch), end; it != end; ++it) {
-    const double jd = std::stod((*it)[1]);
+  double jd = 0;
+  for (std::string line; std::getline(chk, line);) {
+    const auto at = line.find("JD");
+    if (line.find("VSOP87D") != std::string::npos && at != std::string::npos) {
+      ASSERT_EQ(std::sscanf(line.c_str() + at, "JD%lf", &jd), 1) << line;
+      continue;
+    }
+    double l = 0, b = 0, r = 0;
+    if (std::sscanf(line.c_str(), " l %lf rad b %lf rad r %lf au", &l, &b, &r) != 3) continue;
     const double T = (jd - 2451545.0) / 36525.0;
     OpenPeriod open(PLANET_FILES_DIR);
     LoadPlanetTerms(3);
     const SphericalPosition p = Helio(3, T);
-    SCOPED_TRACE("JD " + std::string((*it)[1]));
-    EXPECT_NEAR(p.Longitude, std::stod((*it)[2]), 1e-9);
-    EXPECT_NEAR(p.Latitude, std::stod((*it)[3]), 1e-9);
-    EXPECT_NEAR(p.Distance, std::stod((*it)[4]), 1e-9);
+    SCOPED_TRACE("JD " + std::to_string(jd));
+    EXPECT_NEAR(p.Longitude, l, 1e-9);
+    EXPECT_NEAR(p.Latitude, b, 1e-9);
+    EXPECT_NEAR(p.Distance, r, 1e-9);
     ++epochs;
   }
   EXPECT_EQ(epochs, 10);
