@@ -47,6 +47,11 @@ int ScreenHeight() {
 }
 
 void ReportError(const std::string& text) {
+  // Without a widget application (the command-line tool) there is no one to show a box to.
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    return;
+  }
   QWidget* parent = TheDrawingWindow.data();
   const QString title =
       parent != nullptr && !parent->windowTitle().isEmpty() ? parent->windowTitle() : "Fehler";
