@@ -1,0 +1,310 @@
+// Whole starts of runs in the real drawing window on the offscreen platform: the parameter file
+// beside a stand-in executable, the help text, the five dialogs answered by typing, keys sent to
+// the window, and the tick of the window's timer.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/display.h"
+#include "app/start_run.h"
+#include "frame/fenster_graf.h"
+#include "frame/grundfenster.h"
+#include "graphics/colours.h"
+#include "graphics/eingabe_dialog.h"
+#include "graphics/text.h"
+#include "platform/system.h"
+#include "test_support.h"
+
+namespace {
+
+std::vector<std::string> TickErrors;
+void RecordTickError(const std::string& text) {
+  TickErrors.push_back(text);
+}
+
+// Answers the input dialog as a user would: reads the prompt and the proposed text, types the
+// next answer over the selected text and presses Enter.
+class DialogUser {
+ public:
+  DialogUser() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Answer(); });
+    timer_.start(2);
+  }
+
+  std::vector<std::pair<std::string, std::string>> Seen;  // prompt, proposed text
+  std::deque<std::string> Answers;                        // when empty, Enter accepts
+  bool HelpTextShown = false;                             // black text above the first dialog
+
+ private:
+  void Answer() {
+    graphics::TEingabeDialog* dialog = graphics::EingabeDialog;
+    if (busy_ || dialog == nullptr || !dialog->isVisible() || Seen.size() > 20) return;
+    busy_ = true;
+    if (Seen.empty()) HelpTextShown = CountBlackInTopRows() > 0;
+    Seen.emplace_back(dialog->Label1->text().toStdString(), dialog->Edit->text().toStdString());
+    // A tick arriving from inside the dialog must start nothing.
+    frame::Grundfenster->OnTimer();
+    // The offscreen platform sends no fresh activation when the dialog comes back, so the
+    // user clicks into the edit field before typing, and on OK afterwards (Enter is left to
+    // the test under X11: here the default button can stay with the one that last had focus).
+    dialog->activateWindow();
+    (void)QTest::qWaitForWindowActive(dialog, 1000);
+    QTest::mouseClick(dialog->Edit, Qt::LeftButton);
+    if (!Answers.empty()) {
+      dialog->Edit->selectAll();
+      if (Answers.front().empty())
+        QTest::keyClick(dialog->Edit, Qt::Key_Delete);
+      else
+        QTest::keyClicks(dialog->Edit, QString::fromStdString(Answers.front()));
+      Answers.pop_front();
+    }
+    QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
+    busy_ = false;
+  }
+
+  static int CountBlackInTopRows() {
+    int count = 0;
+    for (int y = 0; y <= 2 * graphics::CharWidth + 2; ++y)
+      for (int x = 0; x < 200; ++x) count += graphics::PixelColourIndex(x, y) == 0 ? 1 : 0;
+    return count;
+  }
+
+  QTimer timer_;
+  bool busy_ = false;
+};
+
+class StartOfARun : public ::testing::Test {
+ protected:
+  StartOfARun() : directory_("app-run") {
+    app::ExecutablePathOverride = (directory_.Path() / "libration").string();
+    SetArguments({});
+    app::FirstTimeDone = false;
+    app::ParamsFromFile = false;
+    app::RunAborted = false;
+    app::Paused = false;
+    app::SingleStep = false;
+    frame::RunActive = false;
+    frame::KeyBuffer.clear();
+    frame::StartHook = app::StartRun;
+    frame::TickHook = app::TickStep;
+    TickErrors.clear();
+    frame::Grundfenster->Timer->stop();  // the test makes the ticks
+    Activate(frame::Grundfenster);
+  }
+  ~StartOfARun() override {
+    app::ExecutablePathOverride.clear();
+    SetArguments({});
+    frame::RunActive = false;
+    frame::StartHook = frame::NoOpHook;
+    frame::TickHook = frame::NoOpHook;
+    EXPECT_TRUE(TickErrors.empty()) << TickErrors.front();
+  }
+
+  static void SetArguments(std::vector<std::string> arguments) {
+    std::vector<std::string> all = {"libration"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    platform::SetArguments(static_cast<int>(argv.size()), argv.data());
+  }
+  static void Activate(QWidget* window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, 5000));
+  }
+  void WriteFile(const std::filesystem::path& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+  }
+  std::filesystem::path Beside(const std::string& name) { return directory_.Path() / name; }
+
+  // One tick of the window with a short wait after the batch.
+  static void Tick() {
+    QCoreApplication::processEvents();  // as the message loop would between two ticks
+    frame::Grundfenster->OnTimer();
+    app::StepDelay = 1;
+  }
+  static double Now() { return astro::JulianDay(app::CurrentDate, app::CurrentTime); }
+
+  test_support::TemporaryDirectory directory_;
+  DialogUser user_;
+};
+
+using Dialogs = std::vector<std::pair<std::string, std::string>>;
+
+TEST_F(StartOfARun, ParameterFileSkipsTheDialogsOnceAndEscapeAsksWithItsTexts) {
+  WriteFile(Beside("params.txt"), "12\n4\n1992\n1.00\n0.5\nignored\n");
+  SetArguments({"params.txt"});
+  Tick();
+  EXPECT_TRUE(frame::RunActive);
+  EXPECT_TRUE(user_.Seen.empty());
+  EXPECT_EQ(app::DayText, "12");
+  EXPECT_EQ(app::StepText, "0.5");
+  EXPECT_EQ(app::TimeStep, 0.5);
+  EXPECT_FALSE(app::ParamsFromFile);
+
+  // Esc: the dialogs show the texts from the file; a decimal comma is taken and kept.
+  WriteFile("libration.txt", "Hilfe zur Libration\nzweite Zeile\n");
+  user_.Answers = {"5", "3", "1990", "2,30", "0,25"};
+  QTest::keyClick(frame::Grundfenster, Qt::Key_Escape);
+  EXPECT_EQ(frame::KeyBuffer, "\x1b");
+  Tick();
+  EXPECT_EQ(user_.Seen, (Dialogs{{"Tag:", "12"},
+                                 {"Monat:", "4"},
+                                 {"Jahr:", "1992"},
+                                 {"Uhrzeit (hh.mm MEZ)", "1.00"},
+                                 {" Zeitschritt in Tagen: ", "0.5"}}));
+  EXPECT_TRUE(user_.HelpTextShown);
+  EXPECT_FALSE(app::RunAborted);
+  EXPECT_EQ(app::StepText, "0,25");
+  EXPECT_EQ(app::TimeStep, 0.25);
+  // The new run started from the typed instant, and its first batch was drawn in the same tick.
+  EXPECT_NEAR(Now() - astro::JulianDay({5, 3, 1990}, 2.30), 27.5, 1.0 / 1440);
+
+  // A second Esc proposes what was typed, comma and all.
+  user_.Seen.clear();
+  QTest::keyClick(frame::Grundfenster, Qt::Key_Escape);
+  Tick();
+  ASSERT_EQ(user_.Seen.size(), 5u);
+  EXPECT_EQ(user_.Seen[3].second, "2,30");
+  EXPECT_EQ(user_.Seen[4].second, "0,25");
+  EXPECT_NEAR(Now() - astro::JulianDay({5, 3, 1990}, 2.30), 27.5, 1.0 / 1440);
+}
+
+TEST_F(StartOfARun, WithoutAParameterFileTheDialogsProposeTheDefaults) {
+  user_.Answers = {"", "1", "1", "1990", "1.00", "0.05"};  // an empty day is asked again
+  Tick();
+  EXPECT_EQ(user_.Seen, (Dialogs{{"Tag:", "1"},
+                                 {"Tag:", ""},
+                                 {"Monat:", "1"},
+                                 {"Jahr:", "1990"},
+                                 {"Uhrzeit (hh.mm MEZ)", "1.00"},
+                                 {" Zeitschritt in Tagen: ", "0.05"}}));
+  EXPECT_TRUE(frame::RunActive);
+  EXPECT_EQ(app::DayText, "1");
+  EXPECT_NEAR(Now() - astro::JulianDay({1, 1, 1990}, 1.00), 27.5, 1.0 / 1440);
+}
+
+TEST_F(StartOfARun, ParameterFileOfThreeLinesLeavesTimeAndStepEmpty) {
+  WriteFile(Beside("short.txt"), "7\n8\n2000");
+  SetArguments({"short.txt"});
+  Tick();
+  EXPECT_TRUE(frame::RunActive);
+  EXPECT_TRUE(user_.Seen.empty());
+  EXPECT_EQ(app::YearText, "2000");
+  EXPECT_EQ(app::TimeText, "");
+  EXPECT_EQ(app::StepText, "");
+  EXPECT_EQ(app::TimeStep, 0);
+  // A step of 0 draws nothing: the date stays where the file put it.
+  EXPECT_EQ(app::CurrentDate.Day, 7);
+  EXPECT_EQ(app::CurrentDate.Month, 8);
+  EXPECT_EQ(app::CurrentTime, 0);
+}
+
+TEST_F(StartOfARun, AbsolutePathIsTakenRelativeToTheProgramAndNotFound) {
+  WriteFile(Beside("params.txt"), "12\n4\n1992\n1.00\n0.5\n");
+  SetArguments({Beside("params.txt").string()});
+  Tick();
+  ASSERT_FALSE(user_.Seen.empty());
+  EXPECT_EQ(user_.Seen.front(), (std::pair<std::string, std::string>{"Tag:", "1"}));
+  EXPECT_EQ(user_.Seen.size(), 5u);
+  EXPECT_TRUE(frame::RunActive);
+}
+
+TEST_F(StartOfARun, StartWaitsUntilTheDrawingWindowIsActive) {
+  WriteFile(Beside("params.txt"), "12\n4\n1992\n1.00\n0.5\n");
+  SetArguments({"params.txt"});
+  QWidget other;
+  other.resize(100, 100);
+  Activate(&other);
+  Tick();
+  Tick();
+  EXPECT_FALSE(app::FirstTimeDone);
+  EXPECT_FALSE(frame::RunActive);
+  Activate(frame::Grundfenster);
+  Tick();
+  EXPECT_TRUE(frame::RunActive);
+  EXPECT_EQ(app::CurrentDate.Year, 1992);
+
+  // An Esc while another window is active starts nothing until the drawing window is back.
+  QTest::keyClick(frame::Grundfenster, Qt::Key_Escape);
+  Activate(&other);
+  Tick();
+  EXPECT_TRUE(app::RunAborted);
+  EXPECT_TRUE(user_.Seen.empty());
+  Tick();
+  EXPECT_TRUE(user_.Seen.empty());
+  Activate(frame::Grundfenster);
+  Tick();
+  EXPECT_EQ(user_.Seen.size(), 5u);
+  EXPECT_FALSE(app::RunAborted);
+}
+
+TEST_F(StartOfARun, KeysTypedOnTheWindowReachTheirActions) {
+  WriteFile(Beside("params.txt"), "1\n1\n1990\n1.00\n11\n");
+  SetArguments({"params.txt"});
+  Tick();
+  ASSERT_TRUE(frame::RunActive);
+  app::StepDelay = 8;
+  QTest::keyClick(frame::Grundfenster, Qt::Key_Right);
+  frame::Grundfenster->OnTimer();
+  EXPECT_EQ(app::StepDelay, 4);
+  QTest::keyClick(frame::Grundfenster, Qt::Key_Left);
+  frame::Grundfenster->OnTimer();
+  EXPECT_EQ(app::StepDelay, 8);
+  app::StepDelay = 1;
+
+  QTest::keyClick(frame::Grundfenster, Qt::Key_S);
+  Tick();
+  EXPECT_TRUE(std::filesystem::exists("libration01.gif"));
+
+  QTest::keyClick(frame::Grundfenster, Qt::Key_P);
+  Tick();
+  EXPECT_TRUE(app::Paused);
+  const double paused = Now();
+  Tick();
+  EXPECT_EQ(Now(), paused);
+  QTest::keyClick(frame::Grundfenster, Qt::Key_P);
+  Tick();
+  EXPECT_FALSE(app::Paused);
+  EXPECT_NEAR(Now() - paused, 22, 1.0 / 1440);
+
+  QTest::keyClick(frame::Grundfenster, Qt::Key_E);
+  Tick();
+  EXPECT_TRUE(app::SingleStep);
+  const double single = Now();
+  Tick();
+  EXPECT_EQ(Now(), single);
+  QTest::keyClick(frame::Grundfenster, Qt::Key_Space);
+  Tick();
+  EXPECT_NEAR(Now() - single, 22, 1.0 / 1440);
+  QTest::keyClick(frame::Grundfenster, Qt::Key_E);
+  Tick();
+  EXPECT_FALSE(app::SingleStep);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication application(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  frame::CreateWindows();
+  frame::InitGraphics("Courier", 10, 0);
+  frame::ReportTickError = RecordTickError;
+  const int result = RUN_ALL_TESTS();
+  frame::DestroyWindows();
+  return result;
+}
