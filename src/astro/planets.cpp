@@ -223,8 +223,8 @@ void LoadPlanetTerms(std::int32_t body) {
   const std::int32_t shift = NextTerm - start - 1;
 
   // The run is contiguous, so it is read in one piece straight into its place in the buffer;
-  // the loop below then hands out the records in order exactly as reading them one by one would,
-  // failing at the first record that is missing or has no room.
+  // the loop below then hands out the records series by series exactly as reading them one by
+  // one would, failing at the first record that is missing or has no room.
   std::int64_t wanted = 0;
   for (const SeriesRange& r : record.Series) wanted += std::max<std::int16_t>(r.Count, 0);
   const std::int64_t room = TermBufferSize - (NextTerm - 1);
@@ -239,16 +239,21 @@ void LoadPlanetTerms(std::int32_t body) {
 
   std::int64_t taken = 0;
   for (SeriesRange& r : record.Series) {
-    for (std::int32_t j = 0; j < r.Count; ++j) {
-      if (NextTerm > TermBufferSize) {
-        std::fputs("!!! ERROR !!! Too many planetary terms !\n", stdout);
-        std::fflush(stdout);
-        throw IoError(terms.Name(), "too many planetary terms (the buffer holds " +
-                                        std::to_string(TermBufferSize) + ")");
+    if (r.Count > 0) {
+      // The series' terms up to the first that has no room or did not arrive, all at once.
+      const std::int64_t roomLeft = TermBufferSize - (NextTerm - 1);
+      const std::int64_t fit = std::min<std::int64_t>({r.Count, roomLeft, available - taken});
+      NextTerm += static_cast<std::int32_t>(fit);
+      taken += fit;
+      if (fit < r.Count) {
+        if (NextTerm > TermBufferSize) {
+          std::fputs("!!! ERROR !!! Too many planetary terms !\n", stdout);
+          std::fflush(stdout);
+          throw IoError(terms.Name(), "too many planetary terms (the buffer holds " +
+                                          std::to_string(TermBufferSize) + ")");
+        }
+        terms.Fail(error);
       }
-      if (taken == available) terms.Fail(error);
-      ++taken;
-      ++NextTerm;
     }
     r.First = static_cast<std::int16_t>(r.First + shift);
   }
