@@ -315,6 +315,19 @@ INSTANTIATE_TEST_SUITE_P(
                                          fixture::IndexBytes(Earth(0, SomeCounts)));
                    },
                    "PLANETS.DAT", "No such file or directory"},
+        DamageCase{"indexUnreadable",
+                   [](const ScratchDir& d) {
+                     std::filesystem::create_directory(d.Path() / "PLANETS.NDX");
+                     fixture::WriteBytes(d.Path() / "PLANETS.DAT", fixture::TermBytes(Filler(10)));
+                   },
+                   "PLANETS.NDX", "Is a directory"},
+        DamageCase{"termsUnreadable",
+                   [](const ScratchDir& d) {
+                     std::filesystem::create_directory(d.Path() / "PLANETS.DAT");
+                     fixture::WriteBytes(d.Path() / "PLANETS.NDX",
+                                         fixture::IndexBytes(Earth(0, SomeCounts)));
+                   },
+                   "PLANETS.DAT", "Is a directory"},
         DamageCase{"indexHoldsThreeRecords",
                    [](const ScratchDir& d) {
                      auto index = Earth(0, SomeCounts);
