@@ -1,6 +1,7 @@
 #include "graphics/colours.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 
@@ -199,8 +200,14 @@ void InitColourTable() {
 std::int32_t PixelColourIndex(std::int32_t x, std::int32_t y) {
   if (DrawCanvas == nullptr) return 255;
   const DeviceColour c = DrawCanvas->Pixel(x, y);
-  for (std::size_t i = 0; i < ColourTable.size(); ++i)
-    if (ColourTable[i] == c) return static_cast<std::int32_t>(i);
+  // The first matching entry, sixteen at a time: the comparisons of a block have no early exit,
+  // so the compiler can do them side by side. A screen capture calls this for every pixel.
+  for (std::size_t base = 0; base < ColourTable.size(); base += 16) {
+    unsigned matches = 0;
+    for (unsigned k = 0; k < 16; ++k)
+      matches |= static_cast<unsigned>(ColourTable[base + k] == c) << k;
+    if (matches != 0) return static_cast<std::int32_t>(base + std::countr_zero(matches));
+  }
   return 255;
 }
 

@@ -67,6 +67,8 @@ static const QFont& FontOf(Canvas::Impl& impl) {
 
 Canvas::Canvas(int width, int height) : impl_(std::make_unique<Impl>()) {
   impl_->image = NewImage(width, height);
+  impl_->width = impl_->image.width();
+  impl_->height = impl_->image.height();
   impl_->fontName = "MS Sans Serif";
   impl_->fontSize = 8;
 }
@@ -93,6 +95,8 @@ void Canvas::Resize(int width, int height) {
     std::copy(from, from + columns, to);
   }
   impl_->image = std::move(next);
+  impl_->width = impl_->image.width();
+  impl_->height = impl_->image.height();
   ++impl_->changes;
 }
 
@@ -289,9 +293,8 @@ int Canvas::TextHeight(const std::string&) const {
 }
 
 DeviceColour Canvas::Pixel(int x, int y) const {
-  const QImage& image = impl_->image;
-  if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return NoColour;
-  return FromQRgb(reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]);
+  if (x < 0 || y < 0 || x >= impl_->width || y >= impl_->height) return NoColour;
+  return FromQRgb(reinterpret_cast<const QRgb*>(impl_->image.constScanLine(y))[x]);
 }
 
 void Canvas::SetPixel(int x, int y, DeviceColour colour) {

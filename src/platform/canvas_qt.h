@@ -12,7 +12,8 @@
 namespace platform {
 
 struct Canvas::Impl {
-  QImage image;  // Format_RGB32, the picture itself
+  QImage image;               // Format_RGB32, the picture itself
+  int width = 0, height = 0;  // of image, kept beside it for the per-pixel reads
   DeviceColour penColour = 0;
   int penWidth = 1;
   DeviceColour brushColour = 0xFFFFFFu;
