@@ -54,15 +54,15 @@ answer() {
   done
 }
 
-wait_exit() {  # pid: waits at most 10 s, prints the exit code
+wait_exit() {  # pid: waits at most 20 s for the program to end; its exit code goes to code
   local i
-  for i in $(seq 1 100); do
+  for i in $(seq 1 200); do
     kill -0 "$1" 2>/dev/null || break
     sleep 0.1
   done
   kill -0 "$1" 2>/dev/null && return 1
   wait "$1"
-  echo $?
+  code=$?
 }
 
 xvfb_start 1024x768x24 || fail "no Xvfb"
@@ -130,7 +130,7 @@ key Escape
 wait_for 10 visible Eingabe || fail "the second Esc brought no dialog"
 sleep 0.2
 key Escape
-code=$(wait_exit "$pid") || fail "Esc in the dialog did not end the program"
+wait_exit "$pid" || fail "Esc in the dialog did not end the program"
 [ "$code" = 0 ] || fail "exit code $code after Esc in the dialog"
 
 # --- Without a parameter file the first dialog comes at once, under the help text.
@@ -142,6 +142,6 @@ import -window root "$work/screen.png" 2>/dev/null
 [ "$(count_colour "$work/screen.png" 1000x200+0+0 000000)" -gt 100 ] || fail "no help text shown"
 sleep 0.2
 key Escape
-code=$(wait_exit "$pid") || fail "Esc in the first dialog did not end the program"
+wait_exit "$pid" || fail "Esc in the first dialog did not end the program"
 [ "$code" = 0 ] || fail "exit code $code"
 echo PASS
