@@ -10,6 +10,7 @@
 #include "app/display.h"
 #include "app/start_run.h"
 #include "astro/calendar.h"
+#include "common/io_error.h"
 #include "frame/fenster_graf.h"
 #include "graphics/colours.h"
 #include "test_support.h"
@@ -224,6 +225,20 @@ TEST_F(RunningDisplay, SaveKeyNumbersThePictures) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.Path()),
                           std::filesystem::directory_iterator()),
             5);
+}
+
+TEST_F(RunningDisplay, PictureThatCannotBeWrittenEndsTheTickBeforeTheBatch) {
+  test_support::TemporaryDirectory directory("app-unwritable");
+  std::filesystem::create_directory("libration01.gif");  // in the way of the first picture
+  app::GifCounter = 0;
+  app::StepDelay = 1;
+  frame::KeyBuffer = "s";
+  const double before = Now();
+  EXPECT_THROW(app::TickStep(), IoError);
+  EXPECT_EQ(Now(), before);
+  // The next tick goes on normally, and the next picture gets the next number.
+  EXPECT_NEAR(TickDays("s"), 22, Minute);
+  EXPECT_TRUE(std::filesystem::is_regular_file("libration02.gif"));
 }
 
 // Whatever the parameters, a batch must stay defined behaviour (the sanitizer run proves it).
