@@ -1,6 +1,8 @@
 #include "frame/fenster_graf.h"
 
 #include <QApplication>
+#include <QString>
+#include <QStringList>
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,6 +26,29 @@ constexpr std::size_t KeyBufferCapacity = 255;
 bool Set(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0';
+}
+
+void NoDisplay(const char* why) {
+  std::fprintf(stderr, "%s: kein Bildschirm verfügbar (%s)\n", graphics::ProgramTitle.c_str(), why);
+}
+
+// While the application object connects to the display, Qt's messages are held back: if the
+// display named in DISPLAY is not there, Qt would print several lines and abort; we say so in
+// one line instead. Held messages are passed on once the connection stands.
+QStringList HeldMessages;
+QtMessageHandler QtHandler = nullptr;
+
+void ConnectingMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type == QtFatalMsg) {
+    const char* display = Set("DISPLAY") ? std::getenv("DISPLAY") : std::getenv("WAYLAND_DISPLAY");
+    const std::string why = display != nullptr
+                                ? std::string("Anzeige ") + display + " nicht erreichbar"
+                                : std::string("keine Verbindung zur Anzeige");
+    NoDisplay(why.c_str());
+    std::fflush(nullptr);
+    std::_Exit(1);
+  }
+  HeldMessages.append(text);
 }
 }  // namespace
 
@@ -50,13 +75,16 @@ void InitGraphics(const std::string& fontName, std::int32_t fontSize, std::int32
 int RunProgram(int argc, char** argv, Hook start, Hook tick) {
   // Qt would abort without a display; say what is missing instead.
   if (!Set("QT_QPA_PLATFORM") && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
-    std::fprintf(stderr, "%s: kein Bildschirm verfügbar (keine X11- oder Wayland-Sitzung)\n",
-                 graphics::ProgramTitle.c_str());
+    NoDisplay("keine X11- oder Wayland-Sitzung");
     return 1;
   }
   static int qtArgc;  // QApplication keeps a reference to it
   qtArgc = argc;
+  QtHandler = qInstallMessageHandler(ConnectingMessages);
   QApplication application(qtArgc, argv);
+  qInstallMessageHandler(QtHandler);
+  for (const QString& text : HeldMessages) std::fprintf(stderr, "%s\n", qPrintable(text));
+  HeldMessages.clear();
   // After Qt has taken its own options out of the command line.
   platform::SetArguments(qtArgc, argv);
   CreateWindows();
