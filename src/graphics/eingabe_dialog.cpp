@@ -96,6 +96,9 @@ TEingabeDialog::TEingabeDialog(QWidget* parent) : QDialog(parent) {
   EscBtn = new QPushButton(CrossPicture(), QStringLiteral("Abbruch"), this);
   EscBtn->setGeometry(208, 108, 89, 29);
   EscBtn->setToolTip(QStringLiteral("Abbruch des Programmes"));
+  // Enter always means OK, even when the cancel button holds the focus: ending the program
+  // takes the button itself or Esc.
+  EscBtn->setAutoDefault(false);
 
   QObject::connect(OKBtn, &QPushButton::clicked, this, [this] { accept(); });
   QObject::connect(EscBtn, &QPushButton::clicked, this, [this] { EscBtnClick(); });
@@ -120,6 +123,8 @@ bool TEingabeDialog::event(QEvent* e) {
 void TEingabeDialog::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   activateWindow();  // there may be no window manager to do it
+  // Not every platform sends a new activation when the dialog is shown again.
+  Naechster();
 }
 
 void TEingabeDialog::keyPressEvent(QKeyEvent* e) {

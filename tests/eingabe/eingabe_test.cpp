@@ -276,6 +276,32 @@ TEST_F(InputDialog, OkButtonReturnsTheText) {
   EXPECT_EQ(text, "x");
 }
 
+// Keys go wherever the focus is. At every showing, the second as well, it must be on the edit
+// field with its text selected, so that typing replaces the proposal; and Enter means OK even
+// when the cancel button holds the focus (only the button itself or Esc ends the program).
+TEST_F(InputDialog, EveryShowingFocusesTheEditAndEnterMeansOk) {
+  const auto typeAtFocus = [](TEingabeDialog& dialog, const char* typed) {
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_EQ(focus, dialog.Edit);
+    EXPECT_TRUE(dialog.Edit->hasSelectedText());
+    QTest::keyClicks(focus != nullptr ? focus : dialog.Edit, QString::fromUtf8(typed));
+    QTest::keyClick(focus != nullptr ? focus : dialog.Edit, Qt::Key_Return);
+  };
+  DialogDriver driver({[&](TEingabeDialog& dialog) { typeAtFocus(dialog, "5"); },
+                       [&](TEingabeDialog& dialog) { typeAtFocus(dialog, "7"); },
+                       [](TEingabeDialog& dialog) {
+                         dialog.EscBtn->setFocus();
+                         QTest::keyClick(dialog.EscBtn, Qt::Key_Return);
+                       }});
+  std::string text = "1";
+  graphics::InputString("Tag:", text);
+  EXPECT_EQ(text, "5");
+  graphics::InputString("Monat:", text);
+  EXPECT_EQ(text, "7");
+  graphics::InputString("Jahr:", text);
+  EXPECT_EQ(text, "7");
+}
+
 TEST_F(InputDialog, IntegerRepeatsWithTheBellUntilItConverts) {
   std::string text = "5";
   std::int32_t value = 0;

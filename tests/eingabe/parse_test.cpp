@@ -9,6 +9,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -124,9 +125,21 @@ TEST(ParseRealTest, Table) {
 TEST(ParseRealTest, IndependentOfTheLocale) {
   // A German numeric locale makes the C library expect a comma; the parser must not care.
   const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr &&
-      std::setlocale(LC_NUMERIC, "de_DE") == nullptr)
-    GTEST_SKIP() << "no German locale installed";
+  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) {
+    // Not generated on this system: build it from the locale sources into a private directory.
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("locale_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string command =
+        "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "localedef could not build de_DE.UTF-8";
+    ::setenv("LOCPATH", dir.c_str(), 1);
+    const bool set = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    ::unsetenv("LOCPATH");
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(set);
+  }
+  ASSERT_STREQ(std::localeconv()->decimal_point, ",");  // the C library now expects a comma
   double value = 0;
   std::int32_t errorPosition = -1;
   ParseReal("2.75", value, errorPosition);
