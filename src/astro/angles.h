@@ -11,7 +11,7 @@ namespace astro {
 inline constexpr long double TwoPi = 6.2831853071795864L;
 inline constexpr long double Pi = 3.1415926535897932L;
 inline constexpr long double HalfPi = 1.5707963267948966L;
-inline constexpr long double DegToRad = 0.017453292519943295769L;     // pi / 180
+inline constexpr long double DegToRad = 0.017453292519943295769L;      // pi / 180
 inline constexpr long double ArcsecToRad = 4.8481368110953599359e-6L;  // pi / 648000
 
 struct Vector {
@@ -33,6 +33,14 @@ double ReducePi(double x);
 // sines[k] = sin(k a), cosines[k] = cos(k a) for k = 1 .. count; index 0 is not touched.
 // Nothing is written beyond the end of either span.
 void SinCosMultiples(int count, std::span<double> sines, std::span<double> cosines, double a);
+
+// Angle addition: (S, C), the sine and cosine of an angle, become those of the angle plus the one
+// whose sine and cosine are s and c. From (0, 1), the zero angle, the result is (s, c) exactly.
+inline void AddAngle(double& S, double& C, double s, double c) {
+  const double previousS = S;
+  S = S * c + C * s;
+  C = C * c - previousS * s;
+}
 
 double Poly3(const CubicCoefficients& c, double t);
 double Poly4(const QuarticCoefficients& c, double t);

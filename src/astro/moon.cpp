@@ -115,8 +115,7 @@ template <std::size_t N>
 void TermSinCos(const std::array<std::int32_t, N>& row, const Multiples& mult, double& S,
                 double& C) {
   S = 0.0;
-  C = 0.0;
-  bool first = true;
+  C = 1.0;
   for (std::size_t col = 0; col < 4; ++col) {
     const std::int32_t k = row[col];
     if (k == 0) continue;
@@ -128,15 +127,7 @@ void TermSinCos(const std::array<std::int32_t, N>& row, const Multiples& mult, d
       s = s * mult.e[n];
       c = c * mult.e[n];
     }
-    if (first) {
-      S = s;
-      C = c;
-      first = false;
-    } else {
-      const double previousS = S;
-      S = S * c + C * s;
-      C = C * c - previousS * s;
-    }
+    AddAngle(S, C, s, c);
   }
 }
 

@@ -102,23 +102,14 @@ void Nutation(double& dPsi, double& dEps, double T) {
   double eps = (9.2025 + 0.00089 * T) * cosines[4][1];
   for (const NutationRow& row : NutationTerms) {
     double sinTheta = 0.0;
-    double cosTheta = 0.0;
-    bool first = true;
+    double cosTheta = 1.0;
     for (std::size_t col = 0; col < 5; ++col) {
       const std::int32_t m = row[col];
       if (m == 0) continue;
       const std::size_t k = static_cast<std::size_t>(m < 0 ? -m : m);
       const double s = m < 0 ? -sines[col][k] : sines[col][k];
       const double c = cosines[col][k];
-      if (first) {
-        sinTheta = s;
-        cosTheta = c;
-        first = false;
-      } else {
-        const double previousSin = sinTheta;
-        sinTheta = sinTheta * c + cosTheta * s;
-        cosTheta = cosTheta * c - previousSin * s;
-      }
+      AddAngle(sinTheta, cosTheta, s, c);
     }
     const double a = row[5] * 0.0001 + row[6] * 0.00001 * T;
     const double b = row[7] * 0.0001 + row[8] * 0.00001 * T;
