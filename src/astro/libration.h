@@ -14,8 +14,8 @@ extern const std::string PlanetDataDirectory;
 
 // Reads the planetary files of `directory` afresh on every call. On failure the outputs keep
 // their previous contents and the term buffer is released.
-void LibrationAt(double& rightAscension, double& declination, EphemerisResult& ephemeris,
-                 double T, const std::string& directory = PlanetDataDirectory);
+void LibrationAt(double& rightAscension, double& declination, EphemerisResult& ephemeris, double T,
+                 const std::string& directory = PlanetDataDirectory);
 
 // The lunar north pole relative to the ecliptic pole, in degrees, from the results of the
 // last LibrationAt and the batch's rotation by minus the IAU mean obliquity.

@@ -6,8 +6,8 @@
 
 namespace graphics {
 
-extern std::uint8_t TextJustifyH;  // 0 begins at x, 1 centred on x, 2 ends at x
-extern std::uint8_t TextJustifyV;  // 0 bottom at y, 1 centred on y, 2 top at y
+extern std::uint8_t TextJustifyH;    // 0 begins at x, 1 centred on x, 2 ends at x
+extern std::uint8_t TextJustifyV;    // 0 bottom at y, 1 centred on y, 2 top at y
 extern std::int32_t TextBackground;  // colour index, or -1 for transparent
 extern std::int32_t CursorX, CursorY;
 extern std::int32_t CharWidth, CharHeight;  // size of "T" in the current font
