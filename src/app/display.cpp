@@ -31,6 +31,7 @@ astro::Matrix3 ObliquityRotation{};
 double MoonRightAscension = 0, MoonDeclination = 0;
 astro::EphemerisResult CurrentEphemeris;
 double PoleX = 0, PoleY = 0;
+std::string PlanetDirectoryOverride;
 
 namespace {
 
@@ -140,8 +141,9 @@ void AdvanceBatch() {
   for (std::int32_t i = 0; i < steps; ++i) {
     LeftPanel();
     jd += TimeStep;
-    astro::LibrationAt(MoonRightAscension, MoonDeclination, CurrentEphemeris,
-                       astro::JulianCenturies(jd));
+    astro::LibrationAt(
+        MoonRightAscension, MoonDeclination, CurrentEphemeris, astro::JulianCenturies(jd),
+        PlanetDirectoryOverride.empty() ? astro::PlanetDataDirectory : PlanetDirectoryOverride);
     astro::CalendarDate(CurrentDate, CurrentTime, jd);
     SetLineWidth(1);
     const std::int32_t x = WorldX(Degrees(CurrentEphemeris.LibrationL));

@@ -28,6 +28,9 @@ extern astro::Matrix3 ObliquityRotation;
 extern double MoonRightAscension, MoonDeclination;
 extern astro::EphemerisResult CurrentEphemeris;
 extern double PoleX, PoleY;
+// When not empty, the directory of the planetary files instead of the fixed one (tests take
+// the files away this way).
+extern std::string PlanetDirectoryOverride;
 
 // The longest wait between two batches that cursor left can reach.
 inline constexpr std::int32_t MaxStepDelay = 65536;

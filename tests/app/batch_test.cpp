@@ -52,6 +52,7 @@ class RunningDisplay : public ::testing::Test {
     app::SingleStep = false;
     app::Paused = false;
     app::RunAborted = false;
+    app::PlanetDirectoryOverride.clear();
   }
 
   static double Now() { return astro::JulianDay(app::CurrentDate, app::CurrentTime); }
@@ -239,6 +240,43 @@ TEST_F(RunningDisplay, PictureThatCannotBeWrittenEndsTheTickBeforeTheBatch) {
   // The next tick goes on normally, and the next picture gets the next number.
   EXPECT_NEAR(TickDays("s"), 22, Minute);
   EXPECT_TRUE(std::filesystem::is_regular_file("libration02.gif"));
+}
+
+TEST_F(RunningDisplay, MissingPlanetaryFilesEndTheBatchAtTheLastCompletedStep) {
+  test_support::TemporaryDirectory empty("app-no-planets");
+  app::StepDelay = 1;
+  EXPECT_NEAR(TickDays(), 22, Minute);
+  const int ch = graphics::CharHeight;
+  const int dateBottom = graphics::MaxY() - 5 * ch;
+  const auto endDate = screen.Rows(dateBottom - ch, dateBottom);
+  const int left = LeftCurve(), right = RightCurve();
+  ASSERT_GT(left, 0);
+  const astro::CalDate date = app::CurrentDate;
+  const double time = app::CurrentTime;
+
+  // Ticks fail while the files are away: nothing moves on, nothing is drawn or wiped, and the
+  // end date line is not rewritten.
+  app::PlanetDirectoryOverride = empty.Path().string() + "/";
+  app::StepDelay = 8;
+  for (int tick = 0; tick < 2; ++tick) {
+    frame::KeyBuffer = "\x0e";  // the key is still acted on before the batch fails
+    EXPECT_THROW(app::TickStep(), IoError);
+    EXPECT_EQ(app::CurrentDate.Day, date.Day);
+    EXPECT_EQ(app::CurrentDate.Month, date.Month);
+    EXPECT_EQ(app::CurrentDate.Year, date.Year);
+    EXPECT_EQ(app::CurrentTime, time);
+    EXPECT_EQ(LeftCurve(), left);
+    EXPECT_EQ(RightCurve(), right);
+    EXPECT_EQ(screen.Rows(dateBottom - ch, dateBottom), endDate);
+  }
+  EXPECT_EQ(app::StepDelay, 2);
+  app::PlanetDirectoryOverride.clear();
+
+  // Back again: the next tick goes on from the last completed step and joins the curves on.
+  EXPECT_NEAR(TickDays(), 22, Minute);
+  EXPECT_GT(LeftCurve(), left);
+  EXPECT_GT(RightCurve(), right);
+  EXPECT_NE(screen.Rows(dateBottom - ch, dateBottom), endDate);
 }
 
 // Whatever the parameters, a batch must stay defined behaviour (the sanitizer run proves it).
