@@ -105,6 +105,16 @@ TEST(Reduction, TwoPiAndPi) {
   EXPECT_EQ(ReducePi(-kPi), -kPi);
 }
 
+// Whole turns come off with the decimal two pi 6.2831853071795864, a little below the true one:
+// over the 159154 turns in 1e6 the two differ by 1.2e-11, a double's 2 pi by 3.9e-11.
+TEST(Reduction, ManyTurnsUseTheDecimalTwoPi) {
+  EXPECT_NEAR(Reduce2Pi(1e6), 5.9256211401060944, 1e-13);
+  EXPECT_NEAR(Reduce2Pi(-1e6), 0.3575641670734920, 1e-13);
+  EXPECT_NEAR(ReducePi(1e6), -0.3575641670734920, 1e-13);
+  // A double just below the decimal two pi is already reduced.
+  EXPECT_EQ(Reduce2Pi(2 * std::numbers::pi), 2 * std::numbers::pi);
+}
+
 TEST(Reduction, RangesOverManyTurns) {
   for (double x = -2000.0; x < 2000.0; x += 0.37) {
     const double r2 = Reduce2Pi(x);

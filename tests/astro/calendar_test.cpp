@@ -74,6 +74,8 @@ TEST(JulianDay, KnownInstants) {
       {{1, 1, 2000}, 13.00, 2451545.0},
       {{1, 1, 2000}, 0.00, 2451544.5 - 1.0 / 24},
       {{15, 10, 1582}, 1.00, 2299160.5},
+      // Still 14 October in UT, but the switch goes by the MEZ date: Gregorian.
+      {{15, 10, 1582}, 0.30, 2299160.5 - 0.5 / 24},
       {{4, 10, 1582}, 1.00, 2299159.5},   // the day before 15 October 1582
       {{10, 10, 1582}, 1.00, 2299165.5},  // inside the gap: read in the Julian calendar
       {{20, 10, 1582}, 1.00, 2299165.5},
