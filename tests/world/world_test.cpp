@@ -107,15 +107,24 @@ TEST(FormatRealTest, WidthAndDecimals) {
     std::string text;
   };
   const std::vector<Case> cases = {
-      {5, 2, " 5"},          {1990, 4, "1990"},
-      {12345, 2, "12345"},   {3.14159, 2.2, "  3.14"},
-      {2.5, 1, "2"},         {3.5, 1, "4"},
-      {-2.5, 1, "-2"},       {-0.4, 1, "0"},  // no negative zero
-      {7, 0, "7"},           {-7, 3, " -7"},
-      {1.5, 1.1, " 1.5"},    {0.125, 0.2, "0.12"},  // an exact tie goes to the even digit
-      {2.675, 1.2, " 2.67"},                        // the double below 2.675
-      {-1, 1.2, "-1.00"},    {1.0e20, 1, "100000000000000000000"},
+      {5, 2, " 5"},
+      {1990, 4, "1990"},
+      {12345, 2, "12345"},
+      {3.14159, 2.2, "  3.14"},
+      {2.5, 1, "2"},
+      {3.5, 1, "4"},
+      {-2.5, 1, "-2"},
+      {-0.4, 1, "0"},  // no negative zero
+      {7, 0, "7"},
+      {-7, 3, " -7"},
+      {1.5, 1.1, " 1.5"},
+      {0.125, 0.2, "0.12"},   // an exact tie goes to the even digit
+      {2.675, 1.2, " 2.67"},  // the double below 2.675
+      {-1, 1.2, "-1.00"},
+      {1.0e20, 1, "100000000000000000000"},
       {5, -3, "5"},
+      {3.14159, 1.25, " 3.14"},    // decimals 2.5 round to the even 2: width 1 + 2 + 2
+      {3.14159, 1.35, " 3.1416"},  // decimals just above 3.5: 4, width 1 + 4 + 2
   };
   for (const Case& c : cases) EXPECT_EQ(FormatCase(c.value, c.format), c.text) << c.value;
 }
@@ -354,6 +363,19 @@ TEST_F(AxisCanvas, YAxisTitleMakesRoomForTheWidestLabel) {
   DrawLine(295, 250, 300, 250, BlackIndex);  // the origin's tick, which has no label
   SetTextJustify(2, 2);
   WriteText(300 - 5 - 8 * CharWidth, 50, "b", BlueIndex);
+  EXPECT_EQ(Differences(), 0);
+}
+
+TEST_F(AxisCanvas, YAxisTitleDecimalsRoundHalvesToEven) {
+  Use(800, 500);
+  LeftPanel();
+  // Format 1.25: the decimals 2.5 give 2, so the title stands 1 + 2 + 2 characters left.
+  DrawYAxis("b", BlackIndex, BlueIndex, 0, 0, -10, 10, 20, 1.25);
+  UseReference();
+  DrawLine(300, 450, 300, 50, BlackIndex);
+  DrawLine(295, 250, 300, 250, BlackIndex);
+  SetTextJustify(2, 2);
+  WriteText(300 - 5 - 5 * CharWidth, 50, "b", BlueIndex);
   EXPECT_EQ(Differences(), 0);
 }
 
