@@ -2,7 +2,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -10,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -191,6 +194,19 @@ TEST_F(FileExistsTest, ReadableFilesOnly) {
   if (::geteuid() != 0) {
     EXPECT_FALSE(graphics::FileExists(locked.string()));
   }
+
+  // A socket exists but cannot be opened as a file, for root as well.
+  const auto socketPath = directory / "socket";
+  const int socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(socketFd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.string().size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, socketPath.c_str());
+  ASSERT_EQ(::bind(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  EXPECT_TRUE(std::filesystem::exists(socketPath));
+  EXPECT_FALSE(graphics::FileExists(socketPath.string()));
+  ::close(socketFd);
 
   // A named pipe without a writer must not block the test.
   const auto pipe = directory / "pipe";
