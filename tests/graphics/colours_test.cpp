@@ -109,6 +109,7 @@ TEST_F(Colours, FillBoxBorderLiesOnTheFarColumnAndRow) {
 }
 
 TEST_F(Colours, PaletteRepeatsAndReadsBack) {
+  SetTextBackground(-1);
   InitPalette();
   for (int k = 0; k < 15; ++k) EXPECT_EQ(ColourTable[16 + k], ColourTable[k]) << k;
   for (int k = 16; k < 256; k += 16) EXPECT_EQ(ColourTable[k + 15], Rgb(252, 252, 252)) << k;

@@ -72,6 +72,26 @@ TEST_F(Text, AlignmentPlacesTheCellAroundThePoint) {
     }
 }
 
+// Centring halves the size with truncation: a cell of odd width and height sits one pixel
+// further right and down than rounding would put it.
+TEST_F(Text, CentringTruncatesOddSizes) {
+  std::string text;
+  int w = 0, h = 0;
+  for (int size = 6; size <= 40 && !(w % 2 == 1 && h % 2 == 1); ++size) {
+    SetTextFont("Courier", size, 0);
+    text = "Mond";
+    for (int n = 1; n <= 6 && canvas.TextWidth(text) % 2 == 0; ++n) text += "x";
+    w = canvas.TextWidth(text);
+    h = canvas.TextHeight(text);
+  }
+  ASSERT_TRUE(w % 2 == 1 && h % 2 == 1) << "no font size gives an odd cell";
+  SetTextBackground(LightGreyIndex);
+  SetTextJustify(1, 1);
+  WriteText(100, 50, text, BlueIndex);
+  const int left = 100 - (w - 1) / 2, top = 50 - (h - 1) / 2;
+  EXPECT_EQ(Drawn(), (Box{left, top, left + w - 1, top + h - 1})) << w << "x" << h;
+}
+
 TEST_F(Text, OpaqueCellHoldsOnlyTextAndBackgroundColours) {
   SetTextBackground(YellowIndex);
   WriteText(10, 40, "Nordpol rel. zum Ekliptikpol", RedIndex);
