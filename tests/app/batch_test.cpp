@@ -6,6 +6,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "app/display.h"
 #include "app/start_run.h"
@@ -13,6 +15,7 @@
 #include "common/io_error.h"
 #include "frame/fenster_graf.h"
 #include "graphics/colours.h"
+#include "graphics/gif_capture.h"
 #include "test_support.h"
 
 namespace {
@@ -226,6 +229,24 @@ TEST_F(RunningDisplay, SaveKeyNumbersThePictures) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.Path()),
                           std::filesystem::directory_iterator()),
             5);
+}
+
+TEST_F(RunningDisplay, SaveKeyTakesThePictureBeforeTheTicksBatch) {
+  test_support::TemporaryDirectory directory("app-picture-first");
+  app::StepDelay = 1;
+  TickDays();
+  graphics::SaveScreenGif("before.gif", 0, 0, graphics::MaxX(), graphics::MaxY());
+  app::GifCounter = 0;
+  EXPECT_NEAR(TickDays("s"), 22, Minute);
+  auto bytes = [](const char* name) {
+    std::ifstream file(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  };
+  ASSERT_FALSE(bytes("before.gif").empty());
+  EXPECT_EQ(bytes("libration01.gif"), bytes("before.gif"));
+  // The batch after it did change the screen.
+  graphics::SaveScreenGif("after.gif", 0, 0, graphics::MaxX(), graphics::MaxY());
+  EXPECT_NE(bytes("after.gif"), bytes("before.gif"));
 }
 
 TEST_F(RunningDisplay, PictureThatCannotBeWrittenEndsTheTickBeforeTheBatch) {
