@@ -106,7 +106,9 @@ TEST_F(KeyBuffer, KeysAreReadBackInOrder) {
   EXPECT_EQ(frame::ReadKeyCode(), 0);
   QTest::keyClick(frame::Grundfenster, Qt::Key_F1);
   QTest::keyClick(frame::Grundfenster, Qt::Key_A);
-  QTest::keyClick(frame::Grundfenster, Qt::Key_Delete);
+  // As X11 reports Delete: with DEL as its text, which must not give a second code.
+  QTest::sendKeyEvent(QTest::Click, frame::Grundfenster, Qt::Key_Delete, QStringLiteral("\x7f"),
+                      Qt::NoModifier);
   QTest::keyClick(frame::Grundfenster, Qt::Key_Return);
   EXPECT_TRUE(frame::KeyAvailable());
   EXPECT_EQ(frame::ReadKeyCode(), 1);
