@@ -112,8 +112,14 @@ TEST(LibrationAt, AFailureLeavesTheOutputsAndReleasesTheBuffer) {
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out, dir == &missing ? "" : "!!! ERROR !!! Too many planetary terms !\n");
     EXPECT_TRUE(SameBits(o, before));
-    // The buffer is gone: a load without a new open period is refused.
-    EXPECT_THROW(LoadPlanetTerms(3), IoError);
+    // The buffer is gone: a load without a new open period is refused as such (and not by the
+    // missing files or the full buffer of the failed call).
+    try {
+      LoadPlanetTerms(3);
+      ADD_FAILURE() << "a load after the failed call succeeded";
+    } catch (const IoError& e) {
+      EXPECT_NE(e.SystemText.find("not opened"), std::string::npos) << e.what();
+    }
   }
   // And the next call with good files works again.
   Outputs o;

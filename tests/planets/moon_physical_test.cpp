@@ -88,6 +88,33 @@ TEST(MoonPhysicalEphemeris, PhaseAtNewAndFullMoon) {
   EXPECT_GT(r.PhaseAngle, std::numbers::pi / 2 - 0.01);
 }
 
+// Sun and Moon in the same direction (elongation 0): the quotient for the phase angle is 0 over
+// something, or something over 0, depending on which of the two is farther away.
+TEST(MoonPhysicalEphemeris, PhaseWithTheSunBehindOrBesideOrBeforeTheMoon) {
+  constexpr double Au = 149597870;
+  const struct {
+    const char* name;
+    double moonKm, sunAu;
+    double i, k;
+  } cases[] = {
+      {"Moon nearer than the Sun", 368409.7, 1.0, std::numbers::pi, 0},
+      {"Moon as far as the Sun", Au, 1.0, std::numbers::pi / 2, 0.5},
+      {"Moon as far as a nearer Sun", 0.5 * Au, 0.5, std::numbers::pi / 2, 0.5},
+      {"Moon beyond the Sun", 2 * Au, 1.0, 0, 1},
+  };
+  const Inputs in;
+  for (const auto& c : cases) {
+    SphericalPosition moon = in.moon;
+    moon.Latitude = 0;
+    moon.Distance = c.moonKm;
+    const SphericalPosition sun{moon.Longitude + in.dPsi, 0, c.sunAu};
+    EphemerisResult r;
+    MoonPhysicalEphemeris(moon, sun, r, T1992, in.eps0, in.dPsi, in.dEps);
+    EXPECT_EQ(r.PhaseAngle, c.i) << c.name;
+    EXPECT_NEAR(r.IlluminatedFraction, c.k, 1e-16) << c.name;
+  }
+}
+
 TEST(MoonPhysicalEphemeris, FieldsStayInTheirRangesOverACentury) {
   for (int k = 0; k < 3000; ++k) {
     const double T = -0.5 + k / 3000.0;
