@@ -86,6 +86,16 @@ TEST(MoonPhysicalEphemeris, PhaseAtNewAndFullMoon) {
   MoonPhysicalEphemeris(moon, sun, r, T1992, in.eps0, in.dPsi, in.dEps);
   EXPECT_LT(r.PhaseAngle, std::numbers::pi / 2);
   EXPECT_GT(r.PhaseAngle, std::numbers::pi / 2 - 0.01);
+
+  // A crescent, 30 degrees from the Sun: seen from the Moon, Earth and Sun are about 150 degrees
+  // apart, the angle of the triangle Earth-Moon-Sun at the Moon.
+  const double psi = 30 * Deg;
+  sun.Longitude = moon.Longitude + in.dPsi + psi;
+  MoonPhysicalEphemeris(moon, sun, r, T1992, in.eps0, in.dPsi, in.dEps);
+  const double atMoon = std::atan2(std::sin(psi), moon.Distance / 149597870 - std::cos(psi));
+  EXPECT_GT(atMoon, 149.9 * Deg);
+  EXPECT_NEAR(r.PhaseAngle, atMoon, 1e-12);
+  EXPECT_NEAR(r.IlluminatedFraction, (1 + std::cos(atMoon)) / 2, 1e-12);
 }
 
 // Sun and Moon in the same direction (elongation 0): the quotient for the phase angle is 0 over
