@@ -281,7 +281,9 @@ TEST_F(InputDialog, OkButtonReturnsTheText) {
 // when the cancel button holds the focus (only the button itself or Esc ends the program).
 TEST_F(InputDialog, EveryShowingFocusesTheEditAndEnterMeansOk) {
   const auto typeAtFocus = [](TEingabeDialog& dialog, const char* typed) {
-    QWidget* focus = QApplication::focusWidget();
+    // The dialog's own focus child: the application's focus follows once the platform has
+    // activated the window, which may come a moment later.
+    QWidget* focus = dialog.focusWidget();
     EXPECT_EQ(focus, dialog.Edit);
     EXPECT_TRUE(dialog.Edit->hasSelectedText());
     QTest::keyClicks(focus != nullptr ? focus : dialog.Edit, QString::fromUtf8(typed));
