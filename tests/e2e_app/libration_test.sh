@@ -144,4 +144,12 @@ sleep 0.2
 key Escape
 wait_exit "$pid" || fail "Esc in the first dialog did not end the program"
 [ "$code" = 0 ] || fail "exit code $code"
+# --- Ctrl+C on the running display ends the program with code 0.
+./libration params.txt >"$work/out.txt" 2>&1 &
+pid=$!
+xvfb_track "$pid"
+wait_for 20 screen_shows_layout || fail "the layout was not drawn for the Ctrl+C run"
+key ctrl+c
+wait_exit "$pid" || fail "Ctrl+C did not end the program"
+[ "$code" = 0 ] || fail "exit code $code after Ctrl+C"
 echo PASS
