@@ -32,15 +32,21 @@ std::int32_t Position(std::size_t index) {
 
 const std::string Bell(1, '\x07');
 
+// Both number forms begin alike: blanks, then an optional sign. Moves i past them and tells
+// whether the sign was a minus.
+bool SkipBlanksAndSign(const std::string& text, std::size_t& i) {
+  while (i < text.size() && text[i] == ' ') ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) return text[i++] == '-';
+  return false;
+}
+
 }  // namespace
 
 void ParseInteger(const std::string& text, std::int32_t& value, std::int32_t& errorPosition) {
   value = 0;
   const std::size_t length = text.size();
   std::size_t i = 0;
-  while (i < length && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < length && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const bool negative = SkipBlanksAndSign(text, i);
   if (i >= length || !IsDigit(text[i])) {
     errorPosition = Position(i);
     return;
@@ -66,9 +72,7 @@ void ParseReal(const std::string& text, double& value, std::int32_t& errorPositi
   value = 0;
   const std::size_t length = text.size();
   std::size_t i = 0;
-  while (i < length && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < length && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const bool negative = SkipBlanksAndSign(text, i);
   const std::size_t start = i;
   std::size_t digits = 0;
   // Decimal exponent of the first non-zero digit, to tell overflow from underflow below.
