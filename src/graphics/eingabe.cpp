@@ -12,6 +12,7 @@
 
 #include "common/io_error.h"
 #include "graphics/text.h"
+#include "platform/system.h"
 
 namespace graphics {
 
@@ -145,6 +146,8 @@ bool FileExists(const std::string& name) {
 
 void DelayMs(std::int32_t milliseconds) {
   if (milliseconds < 0) return;
+  // The wait blocks the message loop, so the batch just drawn would appear only after it.
+  platform::ShowDrawingNow();
   // Whole milliseconds of a monotonic clock: no jump at midnight or when the clock is set, and
   // "more than n passed" means the reading has advanced by n + 1. Sleeping, not spinning: no
   // window messages are handled either way.

@@ -116,6 +116,11 @@ bool DrawingWindowActive() {
   return modal == nullptr || modal == window;
 }
 
+void ShowDrawingNow() {
+  QWidget* window = TheDrawingWindow.data();
+  if (window != nullptr && window->isVisible()) window->repaint();
+}
+
 void DrawingWindowClientRect(int& screenX, int& screenY, int& width, int& height) {
   QWidget* window = TheDrawingWindow.data();
   if (window == nullptr) {

@@ -30,5 +30,8 @@ void SleepMs(std::int64_t milliseconds);
 // The drawing window, as far as the kernel and the application need to know it.
 bool DrawingWindowActive();
 void DrawingWindowClientRect(int& screenX, int& screenY, int& width, int& height);
+// Puts what has been drawn on the screen now, without handling any other window message: for a
+// wait that would otherwise hide the picture until it is over.
+void ShowDrawingNow();
 
 }  // namespace platform

@@ -409,3 +409,24 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
+
+// The wait after a batch blocks the message loop; the picture drawn before it must be on the
+// screen during the wait, not only after it. The window's painting is seen by its paint events,
+// with no message handled in between.
+TEST_F(InputDialog, WaitShowsTheDrawingFirst) {
+  struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } counter;
+  window->installEventFilter(&counter);
+  QApplication::processEvents();  // whatever was pending before the wait
+  counter.paints = 0;
+  graphics::DelayMs(1);
+  EXPECT_EQ(counter.paints, 1);
+  graphics::DelayMs(-1);  // no wait, nothing shown
+  EXPECT_EQ(counter.paints, 1);
+  window->removeEventFilter(&counter);
+}
