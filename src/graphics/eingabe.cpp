@@ -6,9 +6,7 @@
 
 #include <cerrno>
 #include <charconv>
-#include <chrono>
 #include <limits>
-#include <thread>
 
 #include "common/io_error.h"
 #include "graphics/text.h"
@@ -151,11 +149,9 @@ void DelayMs(std::int32_t milliseconds) {
   // Whole milliseconds of a monotonic clock: no jump at midnight or when the clock is set, and
   // "more than n passed" means the reading has advanced by n + 1. Sleeping, not spinning: no
   // window messages are handled either way.
-  using Clock = std::chrono::steady_clock;
-  using Ms = std::chrono::milliseconds;
-  const auto first = std::chrono::floor<Ms>(Clock::now());
-  const auto end = first + Ms(std::int64_t{milliseconds} + 1);
-  while (std::chrono::floor<Ms>(Clock::now()) < end) std::this_thread::sleep_until(end);
+  const std::int64_t end = platform::MonotonicMs() + std::int64_t{milliseconds} + 1;
+  for (std::int64_t now = platform::MonotonicMs(); now < end; now = platform::MonotonicMs())
+    platform::SleepMs(end - now);
 }
 
 void InputInteger(const std::string& prompt, std::string& text, std::int32_t& value) {
