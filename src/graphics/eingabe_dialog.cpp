@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLine>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
@@ -37,25 +38,23 @@ QFont SansSerifBold(int pixels) {
   return font;
 }
 
-// The buttons' small pictures; Qt derives the disabled state from them.
-QIcon TickPicture() {
+// The buttons' small pictures, two strokes each; Qt derives the disabled state from them.
+QIcon Picture(const QColor& colour, const QLine& first, const QLine& second) {
   QPixmap picture(12, 12);
   picture.fill(Qt::transparent);
   QPainter painter(&picture);
-  painter.setPen(QPen(QColor(0, 128, 0), 2));
-  painter.drawLine(1, 6, 4, 10);
-  painter.drawLine(4, 10, 11, 1);
+  painter.setPen(QPen(colour, 2));
+  painter.drawLine(first);
+  painter.drawLine(second);
   return QIcon(picture);
 }
 
+QIcon TickPicture() {
+  return Picture(QColor(0, 128, 0), QLine(1, 6, 4, 10), QLine(4, 10, 11, 1));
+}
+
 QIcon CrossPicture() {
-  QPixmap picture(12, 12);
-  picture.fill(Qt::transparent);
-  QPainter painter(&picture);
-  painter.setPen(QPen(QColor(192, 0, 0), 2));
-  painter.drawLine(1, 1, 10, 10);
-  painter.drawLine(10, 1, 1, 10);
-  return QIcon(picture);
+  return Picture(QColor(192, 0, 0), QLine(1, 1, 10, 10), QLine(10, 1, 1, 10));
 }
 
 int ToWidgetSize(std::int64_t v) {
