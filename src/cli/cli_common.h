@@ -1,0 +1,86 @@
+// What the commands of libration-cli share: the option reader, the number and date parsers,
+// the first instant, the buffered output and the CSV formatting of dates and angles.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "astro/calendar.h"
+
+namespace cli {
+
+// Wrong arguments: the one-line message, exit code 2.
+struct UsageError {
+  std::string text;
+};
+
+// A whole finite decimal number, nothing before or after it.
+std::optional<double> ParseReal(std::string_view s);
+// A whole signed integer of 64 bits, nothing before or after it.
+std::optional<std::int64_t> ParseInt(std::string_view s);
+// D.M.YYYY with day 1 to 31 and month 1 to 12.
+std::optional<astro::CalDate> ParseDate(std::string_view s);
+
+// Walks the options after the command word, each as `--name value` or `--name=value`.
+class ArgReader {
+ public:
+  ArgReader(int argc, char** argv) : argc_(argc), argv_(argv) {}
+  // Moves to the next option; false when there is none.
+  bool Next();
+  const std::string& Name() const { return name_; }
+  // The option's value; a missing one is a usage error.
+  std::string_view Value();
+  // The usage error for a value that is not what the option expects.
+  UsageError Bad(std::string_view value, const char* expected) const;
+  UsageError Unknown() const;
+
+ private:
+  int argc_;
+  char** argv_;
+  int i_ = 1;  // argv_[1] is the command
+  std::string name_;
+  std::optional<std::string_view> inlineValue_;
+};
+
+// The first instant of a command: --jd, or --date with an optional --time (MEZ).
+struct FirstInstant {
+  std::optional<double> jd;
+  std::optional<astro::CalDate> date;
+  std::optional<double> time;
+
+  // Takes the reader's current option if it is one of the three; false otherwise.
+  bool Accept(ArgReader& args);
+  // Checks that exactly one instant was given; a usage error otherwise.
+  void Check() const;
+  double JulianDay() const;
+};
+
+// Output to stdout, collected in one large block and written out when it fills; a failed
+// write is an IoError on "standard output".
+class Output {
+ public:
+  Output();
+  void Append(const char* text, std::size_t size);
+  void Append(std::string_view text) { Append(text.data(), text.size()); }
+  void Flush();
+  void Finish();
+
+ private:
+  static constexpr std::size_t Capacity = 1 << 20;
+  std::vector<char> buffer_;
+};
+
+double Degrees(double radians);
+
+// The MEZ date and time of jd as YYYY-MM-DDThh:mm:ss, the seconds rounded; returns the number
+// of characters written (at most size - 1, without a terminating zero).
+int FormatDateTime(char* out, std::size_t size, double jd);
+
+// Appends v with six decimals and a comma; returns the new end.
+char* PutFixed6(char* p, char* end, double v);
+
+}  // namespace cli

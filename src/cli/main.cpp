@@ -1,0 +1,64 @@
+// libration-cli: the libration display's computations without a window.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "cli/cli_common.h"
+#include "cli/commands.h"
+#include "common/io_error.h"
+
+namespace {
+
+struct Command {
+  const char* name;
+  const char* const* usage;
+  void (*run)(int argc, char** argv);
+};
+
+const Command Commands[] = {
+    {"table", &cli::TableUsage, cli::Table},
+};
+
+void PrintUsage() {
+  bool first = true;
+  for (const Command& c : Commands) {
+    if (!first) std::fputs("\n", stdout);
+    std::fputs(*c.usage, stdout);
+    first = false;
+  }
+}
+
+int Fail(int code, const std::string& text) {
+  std::fprintf(stderr, "libration-cli: %s\n", text.c_str());
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string_view command = argc > 1 ? argv[1] : "";
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
+      PrintUsage();
+      return 0;
+    }
+  }
+  const Command* chosen = nullptr;
+  for (const Command& c : Commands) {
+    if (command == c.name) chosen = &c;
+  }
+  if (chosen == nullptr) {
+    return Fail(2, command.empty()
+                       ? "missing command \"table\" (see --help)"
+                       : "unknown command \"" + std::string(command) + "\" (see --help)");
+  }
+  try {
+    chosen->run(argc, argv);
+  } catch (const cli::UsageError& e) {
+    return Fail(2, e.text);
+  } catch (const IoError& e) {
+    return Fail(1, e.what());
+  }
+  return 0;
+}
