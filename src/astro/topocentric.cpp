@@ -1,0 +1,96 @@
+#include "astro/topocentric.h"
+
+#include <cmath>
+
+#include "astro/calendar.h"
+#include "astro/moon_physical.h"
+#include "astro/nutation.h"
+
+namespace astro {
+
+void ObserverGeocentric(const Observer& observer, double& rhoSinPhi, double& rhoCosPhi) {
+  // The radius of curvature in the prime vertical N gives the point on the ellipsoid; the height
+  // is added along the normal.
+  constexpr double f = Wgs84Flattening;
+  constexpr double e2 = f * (2 - f);
+  const double sinPhi = std::sin(observer.Latitude);
+  const double cosPhi = std::cos(observer.Latitude);
+  const double n = 1 / std::sqrt(1 - e2 * sinPhi * sinPhi);  // N in equatorial radii
+  const double h = observer.Height / 1000 / Wgs84EquatorialRadiusKm;
+  rhoCosPhi = (n + h) * cosPhi;
+  rhoSinPhi = (n * (1 - e2) + h) * sinPhi;
+}
+
+double GreenwichMeanSiderealTime(double jd) {
+  // Degrees; the day count is taken in extended precision, since 360.98... times it reaches
+  // millions of degrees within a few decades of J2000.
+  const long double d = static_cast<long double>(jd) - 2451545.0L;
+  const long double T = d / 36525.0L;
+  long double theta =
+      280.46061837L + 360.98564736629L * d + 0.000387933L * T * T - T * T * T / 38710000.0L;
+  theta = std::fmod(theta, 360.0L);
+  if (theta < 0) theta += 360.0L;
+  const double result = static_cast<double>(theta * DegToRad);
+  return result < TwoPi ? result : 0.0;  // a theta just below 360 may round up to a full turn
+}
+
+double GreenwichApparentSiderealTime(double jd, double dPsi, double eps) {
+  return Reduce2Pi(GreenwichMeanSiderealTime(jd) + dPsi * std::cos(eps));
+}
+
+double AltitudeOf(double hourAngle, double declination, double latitude) {
+  return ArcSin(std::sin(latitude) * std::sin(declination) +
+                std::cos(latitude) * std::cos(declination) * std::cos(hourAngle));
+}
+
+void TopocentricMoonAt(TopocentricMoon& result, const Observer& observer, double jd) {
+  const double T = JulianCenturies(jd);
+  const double eps0 = MeanObliquityLaskar(T);
+  double dPsi, dEps;
+  Nutation(dPsi, dEps, T);
+  const double eps = eps0 + dEps;
+  SphericalPosition moon;
+  MoonPosition(T, moon);
+
+  // Geocentric apparent place as a vector in km, true equator and equinox of date.
+  double alpha, delta;
+  EclipticToEquatorial(alpha, delta, moon.Longitude + dPsi, moon.Latitude, eps);
+  double x = moon.Distance * std::cos(delta) * std::cos(alpha);
+  double y = moon.Distance * std::cos(delta) * std::sin(alpha);
+  double z = moon.Distance * std::sin(delta);
+
+  // The observer in the same frame: the local apparent sidereal time is the right ascension of
+  // its meridian.
+  double rhoSinPhi, rhoCosPhi;
+  ObserverGeocentric(observer, rhoSinPhi, rhoCosPhi);
+  const double theta = GreenwichApparentSiderealTime(jd, dPsi, eps) + observer.Longitude;
+  x -= Wgs84EquatorialRadiusKm * rhoCosPhi * std::cos(theta);
+  y -= Wgs84EquatorialRadiusKm * rhoCosPhi * std::sin(theta);
+  z -= Wgs84EquatorialRadiusKm * rhoSinPhi;
+
+  const double xy = std::hypot(x, y);
+  result.Distance = std::hypot(xy, z);
+  result.RightAscension = Reduce2Pi(ArcTan2(y, x));
+  result.Declination = ArcTan2(z, xy);
+  result.Altitude =
+      AltitudeOf(theta - result.RightAscension, result.Declination, observer.Latitude);
+
+  // Back to the ecliptic of date, true equinox, then to the mean equinox by taking away the
+  // nutation in longitude: the form in which the libration computation takes the Moon.
+  const double ye = y * std::cos(eps) + z * std::sin(eps);
+  const double ze = -y * std::sin(eps) + z * std::cos(eps);
+  SphericalPosition topocentric;
+  topocentric.Longitude = ArcTan2(ye, x) - dPsi;
+  topocentric.Latitude = ArcTan2(ze, std::hypot(x, ye));
+  topocentric.Distance = result.Distance;
+
+  // The Sun enters only the phase and the bright limb, which are not wanted here.
+  const SphericalPosition noSun{0, 0, 1};
+  EphemerisResult e;
+  MoonPhysicalEphemeris(topocentric, noSun, e, T, eps0, dPsi, dEps);
+  result.LibrationL = e.LibrationL;
+  result.LibrationB = e.LibrationB;
+  result.PositionAngle = e.PositionAngle;
+}
+
+}  // namespace astro
