@@ -1,0 +1,130 @@
+#include "astro/extremes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "astro/angles.h"
+#include "astro/calendar.h"
+#include "astro/moon.h"
+#include "astro/moon_physical.h"
+
+namespace astro {
+
+void GeocentricLibration(double T, double& l, double& b) {
+  // The optical and physical librations use the Moon's geometric place only; the obliquity,
+  // the nutation and the Sun enter the position angle and the phase, not l and b.
+  SphericalPosition moon;
+  MoonPosition(T, moon);
+  const SphericalPosition noSun{0, 0, 1};
+  EphemerisResult e;
+  MoonPhysicalEphemeris(moon, noSun, e, T, 0, 0, 0);
+  l = e.LibrationL;
+  b = e.LibrationB;
+}
+
+namespace {
+
+struct Sample {
+  double l = 0, b = 0, total = 0;
+};
+
+Sample SampleAt(double jd) {
+  Sample s;
+  GeocentricLibration(JulianCenturies(jd), s.l, s.b);
+  s.total = std::hypot(s.l, s.b);
+  return s;
+}
+
+// The quantity of a kind, signed so that the extreme is a maximum.
+double Signed(ExtremeKind kind, const Sample& s) {
+  switch (kind) {
+    case ExtremeKind::MaxL:
+      return s.l;
+    case ExtremeKind::MinL:
+      return -s.l;
+    case ExtremeKind::MaxB:
+      return s.b;
+    case ExtremeKind::MinB:
+      return -s.b;
+    case ExtremeKind::MaxTotal:
+      return s.total;
+  }
+  return 0;
+}
+
+// Golden-section search for the maximum of the kind's quantity in [a, c], where it has one.
+double RefineMaximum(ExtremeKind kind, double a, double c) {
+  constexpr double invPhi = 0.6180339887498949;  // (sqrt(5) - 1) / 2
+  double x1 = c - invPhi * (c - a), x2 = a + invPhi * (c - a);
+  double f1 = Signed(kind, SampleAt(x1)), f2 = Signed(kind, SampleAt(x2));
+  while (c - a > ExtremeTolerance) {
+    if (f1 < f2) {
+      a = x1;
+      x1 = x2;
+      f1 = f2;
+      x2 = a + invPhi * (c - a);
+      f2 = Signed(kind, SampleAt(x2));
+    } else {
+      c = x2;
+      x2 = x1;
+      f2 = f1;
+      x1 = c - invPhi * (c - a);
+      f1 = Signed(kind, SampleAt(x1));
+    }
+  }
+  return (a + c) / 2;
+}
+
+constexpr ExtremeKind Kinds[] = {ExtremeKind::MaxL, ExtremeKind::MinL, ExtremeKind::MaxB,
+                                 ExtremeKind::MinB, ExtremeKind::MaxTotal};
+
+}  // namespace
+
+void LibrationExtremes(std::vector<LibrationExtreme>& extremes, double jdStart, double days) {
+  extremes.clear();
+  if (!(days >= 0) || !std::isfinite(days) || !std::isfinite(jdStart)) return;
+  // Steps of equal length with both ends of the span on the grid; one step more on each side.
+  const double steps = std::ceil(days / ExtremeScanStep);
+  if (!(steps < 1e12)) return;  // far more steps than anyone waits for; keeps the count exact
+  const auto n = static_cast<std::int64_t>(std::max(steps, 1.0));
+  const double h = days > 0 ? days / static_cast<double>(n) : ExtremeScanStep;
+  const double jdEnd = jdStart + days;
+  auto gridJd = [&](std::int64_t k) { return jdStart + static_cast<double>(k) * h; };
+
+  Sample before = SampleAt(gridJd(-1)), here = SampleAt(gridJd(0));
+  for (std::int64_t k = 0; k <= n; ++k) {
+    const Sample after = SampleAt(gridJd(k + 1));
+    for (ExtremeKind kind : Kinds) {
+      // A strict rise into the point and no rise out of it: a turn is bracketed at one point
+      // only, never at two neighbours.
+      const double f = Signed(kind, here);
+      if (!(f > Signed(kind, before) && f >= Signed(kind, after))) continue;
+      double jd = RefineMaximum(kind, gridJd(k - 1), gridJd(k + 1));
+      if (jd < jdStart - ExtremeTolerance || jd > jdEnd + ExtremeTolerance) continue;
+      jd = std::clamp(jd, jdStart, jdEnd);
+      const Sample s = SampleAt(jd);
+      extremes.push_back({kind, jd, s.l, s.b});
+    }
+    before = here;
+    here = after;
+  }
+  std::stable_sort(
+      extremes.begin(), extremes.end(),
+      [](const LibrationExtreme& x, const LibrationExtreme& y) { return x.Jd < y.Jd; });
+}
+
+double LimbAngle(double l, double b) {
+  const double a = Reduce2Pi(ArcTan2(l, b));
+  return a < static_cast<double>(TwoPi)
+             ? a
+             : 0.0;  // a direction a hair west of north rounds up to a full turn
+}
+
+const char* LimbName(double limbAngle) {
+  static const char* const Names[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
+  const double sector = std::floor(static_cast<double>((limbAngle + Pi / 8) / (Pi / 4)));
+  return Names[sector >= 0 && sector < 8 ? static_cast<int>(sector) : 0];
+}
+
+}  // namespace astro
