@@ -21,6 +21,15 @@ std::optional<double> ParseReal(std::string_view s) {
   return v;
 }
 
+std::optional<double> ParseDecimal(std::string_view s) {
+  const auto comma = s.find(',');
+  if (comma == std::string_view::npos) return ParseReal(s);
+  if (s.find('.') != std::string_view::npos) return std::nullopt;
+  std::string pointed(s);
+  pointed[comma] = '.';  // a second comma stays and makes the number invalid
+  return ParseReal(pointed);
+}
+
 std::optional<std::int64_t> ParseInt(std::string_view s) {
   std::int64_t v = 0;
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -73,7 +82,7 @@ bool FirstInstant::Accept(ArgReader& args) {
   const std::string& opt = args.Name();
   if (opt == "--jd") {
     const auto v = args.Value();
-    jd = ParseReal(v);
+    jd = ParseDecimal(v);
     if (!jd) throw args.Bad(v, "a Julian Day such as 2448724.5");
   } else if (opt == "--date") {
     const auto v = args.Value();
@@ -81,7 +90,7 @@ bool FirstInstant::Accept(ArgReader& args) {
     if (!date) throw args.Bad(v, "a date D.M.YYYY such as 12.4.1992");
   } else if (opt == "--time") {
     const auto v = args.Value();
-    time = ParseReal(v);
+    time = ParseDecimal(v);
     if (!time) throw args.Bad(v, "a time of day HH.MM such as 1.00");
   } else {
     return false;

@@ -20,6 +20,8 @@ struct UsageError {
 
 // A whole finite decimal number, nothing before or after it.
 std::optional<double> ParseReal(std::string_view s);
+// The same, where a comma may stand for the decimal point, as in the dialogs ("1,30").
+std::optional<double> ParseDecimal(std::string_view s);
 // A whole signed integer of 64 bits, nothing before or after it.
 std::optional<std::int64_t> ParseInt(std::string_view s);
 // D.M.YYYY with day 1 to 31 and month 1 to 12.

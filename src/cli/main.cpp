@@ -8,6 +8,10 @@
 #include "cli/commands.h"
 #include "common/io_error.h"
 
+#ifndef LIBRATION_VERSION
+#error "LIBRATION_VERSION must give the project's version"
+#endif
+
 namespace {
 
 struct Command {
@@ -18,6 +22,7 @@ struct Command {
 
 const Command Commands[] = {
     {"table", &cli::TableUsage, cli::Table},
+    {"extremes", &cli::ExtremesUsage, cli::Extremes},
 };
 
 void PrintUsage() {
@@ -27,6 +32,7 @@ void PrintUsage() {
     std::fputs(*c.usage, stdout);
     first = false;
   }
+  std::fputs("\nlibration-cli --version prints the program's name and version.\n", stdout);
 }
 
 int Fail(int code, const std::string& text) {
@@ -44,13 +50,19 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--version") {
+      std::fputs("libration-cli " LIBRATION_VERSION "\n", stdout);
+      return 0;
+    }
+  }
   const Command* chosen = nullptr;
   for (const Command& c : Commands) {
     if (command == c.name) chosen = &c;
   }
   if (chosen == nullptr) {
     return Fail(2, command.empty()
-                       ? "missing command \"table\" (see --help)"
+                       ? "missing command \"table\" or \"extremes\" (see --help)"
                        : "unknown command \"" + std::string(command) + "\" (see --help)");
   }
   try {

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -187,7 +190,10 @@ TEST(CliTable, WrongOrMissingValuesExitWithTwoNamingTheOption) {
       {"table --date 1.13.2000", "--date"},
       {"table --date 1.1", "--date"},
       {"table --date 1.1.2000.5", "--date"},
-      {"table --date 1.1.2000 --time 1,00", "--time"},
+      {"table --date 1.1.2000 --time 1,0,0", "--time"},
+      {"table --date 1.1.2000 --time 1,00.5", "--time"},
+      {"table --jd 2448724,5,0", "--jd"},
+      {"table --jd 1 --step 0,,5", "--step"},
       {"table --jd 1 --time 1.00", "--time"},
       {"table --jd 1 --step", "--step"},
       {"table --jd 1 --step 1d", "--step"},
@@ -197,6 +203,23 @@ TEST(CliTable, WrongOrMissingValuesExitWithTwoNamingTheOption) {
       {"table --jd 1 --count 99999999999999999999", "--count"},
       {"table --jd 1 --planet-dir ''", "--planet-dir"},
       {"table --jd 1 --frequency 3", "--frequency"},
+      {"table --jd 1 --observer", "--observer"},
+      {"table --jd 1 --observer ''", "--observer"},
+      {"table --jd 1 --observer 52.5", "--observer"},
+      {"table --jd 1 --observer 52.5,13.4,34,1", "--observer"},
+      {"table --jd 1 --observer 52.5,13.4,", "--observer"},
+      {"table --jd 1 --observer ,13.4", "--observer"},
+      {"table --jd 1 --observer '52.5, 13.4'", "--observer"},
+      {"table --jd 1 --observer '52.5;13.4'", "--observer"},
+      {"table --jd 1 --observer 52,5,13,4", "--observer"},  // decimals take the point here
+      {"table --jd 1 --observer 90.001,0", "--observer"},
+      {"table --jd 1 --observer -90.001,0", "--observer"},
+      {"table --jd 1 --observer 0,360", "--observer"},
+      {"table --jd 1 --observer 0,-180.001", "--observer"},
+      {"table --jd 1 --observer 0,0,-500.1", "--observer"},
+      {"table --jd 1 --observer 0,0,100000.1", "--observer"},
+      {"table --jd 1 --observer nan,0", "--observer"},
+      {"table --jd 1 --observer 0,inf", "--observer"},
   };
   for (const auto& c : cases) {
     const Outcome r = Cli(c.args);
@@ -208,10 +231,200 @@ TEST(CliTable, WrongOrMissingValuesExitWithTwoNamingTheOption) {
 }
 
 TEST(CliTable, Help) {
-  for (const char* args : {"--help", "table --help"}) {
+  for (const char* args : {"--help", "table --help", "extremes --help"}) {
     const Outcome r = Cli(args);
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_NE(r.out.find("usage: libration-cli table"), std::string::npos);
-    EXPECT_NE(r.out.find("--planet-dir"), std::string::npos);
+    for (const char* text : {"usage: libration-cli table", "--planet-dir", "--observer LAT,LON",
+                             "moon_altitude", "usage: libration-cli extremes", "--days N",
+                             "max_total", "limb_angle", "decimal comma", "--version"}) {
+      EXPECT_NE(r.out.find(text), std::string::npos) << args << ": " << text;
+    }
+  }
+}
+
+TEST(Cli, Version) {
+  for (const char* args : {"--version", "table --version", "extremes --jd 1 --version"}) {
+    const Outcome r = Cli(args);
+    EXPECT_EQ(r.exitCode, 0) << args;
+    EXPECT_EQ(r.out, std::string("libration-cli ") + LIBRATION_VERSION + "\n") << args;
+    EXPECT_EQ(r.err, "") << args;
+  }
+}
+
+TEST(CliTable, ADecimalCommaInTheNumbersOfTheDialogs) {
+  const struct {
+    const char *comma, *point;
+  } cases[] = {
+      {"table --date 12.4.1992 --time 1,30", "table --date 12.4.1992 --time 1.30"},
+      {"table --jd 2448724,5 --step 0,05 --count 3", "table --jd 2448724.5 --step 0.05 --count 3"},
+      {"table --jd=2448724,25 --step=-1,5 --count 2",
+       "table --jd 2448724.25 --step -1.5 --count 2"},
+      {"extremes --jd 2461460,5 --days 29,5", "extremes --jd 2461460.5 --days 29.5"},
+  };
+  for (const auto& c : cases) {
+    const Outcome comma = Cli(c.comma), point = Cli(c.point);
+    ASSERT_EQ(comma.exitCode, 0) << c.comma << ": " << comma.err;
+    EXPECT_EQ(comma.out, point.out) << c.comma;
+    EXPECT_GT(Lines(point.out).size(), 1u) << c.point;
+  }
+}
+
+// The index of a column by its name in the header.
+std::size_t Column(const std::string& header, const std::string& name) {
+  const auto names = Fields(header);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == name) return i;
+  }
+  ADD_FAILURE() << "no column " << name;
+  return 0;
+}
+
+TEST(CliTable, ObserverColumnsFollowAllOthers) {
+  const std::string args = "table --date 25.3.2027 --time 22.00 --step 0.125 --count 16";
+  const Outcome geo = Cli(args);
+  const Outcome berlin = Cli(args + " --observer 52.52,13.405,34");
+  ASSERT_EQ(berlin.exitCode, 0) << berlin.err;
+  const auto g = Lines(geo.out), t = Lines(berlin.out);
+  ASSERT_EQ(t.size(), g.size());
+  // The geocentric columns stay as they are; four more follow all of them.
+  const std::string added = ",topo_libration_l,topo_libration_b,topo_position_angle,moon_altitude";
+  EXPECT_EQ(t[0], g[0] + added);
+  int up = 0, down = 0;
+  for (std::size_t i = 1; i < t.size(); ++i) {
+    ASSERT_EQ(t[i].substr(0, g[i].size() + 1), g[i] + ",") << i;
+    const auto f = Fields(t[i]);
+    ASSERT_EQ(f.size(), Fields(t[0]).size());
+    const double l = std::stod(f[Column(t[0], "libration_l")]);
+    const double b = std::stod(f[Column(t[0], "libration_b")]);
+    const double p = std::stod(f[Column(t[0], "position_angle")]);
+    const double tl = std::stod(f[Column(t[0], "topo_libration_l")]);
+    const double tb = std::stod(f[Column(t[0], "topo_libration_b")]);
+    const double tp = std::stod(f[Column(t[0], "topo_position_angle")]);
+    const double altitude = std::stod(f[Column(t[0], "moon_altitude")]);
+    // The parallax moves the librations by up to about a degree, and never not at all.
+    EXPECT_LT(std::hypot(tl - l, tb - b), 1.05) << t[i];
+    EXPECT_GT(std::hypot(tl - l, tb - b), 0.05) << t[i];
+    EXPECT_LT(std::fabs(tp - p), 2.0) << t[i];
+    EXPECT_GE(altitude, -90);
+    EXPECT_LE(altitude, 90);
+    (altitude > 0 ? up : down) += 1;
+  }
+  // Two days in steps of three hours: the Moon rises and sets.
+  EXPECT_GT(up, 0);
+  EXPECT_GT(down, 0);
+
+  // A longitude may count eastwards past 180 degrees; the height defaults to 0.
+  EXPECT_EQ(Cli(args + " --observer=-33.87,-151.21").out,
+            Cli(args + " --observer -33.87,208.79,0").out);
+  EXPECT_NE(Cli(args + " --observer -33.87,208.79,0").out,
+            Cli(args + " --observer -33.87,208.79,3000").out);
+  // The ends of the ranges are allowed.
+  for (const char* place : {"90,0", "-90,-180", "0,359.999", "0,0,-500", "0,0,100000"}) {
+    const Outcome r = Cli(args + " --observer " + place);
+    EXPECT_EQ(r.exitCode, 0) << place << ": " << r.err;
+  }
+}
+
+const char* const ExtremesHeader =
+    "jd,datetime_mez,kind,libration_l,libration_b,total,limb_angle,limb";
+
+TEST(CliExtremes, AMonthOfTurnsWithTheLimbTheyFavour) {
+  const Outcome r = Cli("extremes --date 1.3.2027 --days 31");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const auto lines = Lines(r.out);
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(lines[0], ExtremesHeader);
+  std::map<std::string, int> kinds;
+  double previous = 0;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const auto f = Fields(lines[i]);
+    ASSERT_EQ(f.size(), 8u) << lines[i];
+    const double jd = std::stod(f[0]);
+    EXPECT_GE(jd, 2461465.458333) << lines[i];
+    EXPECT_LE(jd, 2461465.458334 + 31) << lines[i];
+    EXPECT_GE(jd, previous) << "sorted by time";
+    previous = jd;
+    kinds[f[2]] += 1;
+    const double l = std::stod(f[3]), b = std::stod(f[4]), total = std::stod(f[5]);
+    const double angle = std::stod(f[6]);
+    EXPECT_NEAR(total, std::hypot(l, b), 2e-6) << lines[i];
+    EXPECT_NEAR(std::sin(angle * std::numbers::pi / 180) * total, l, 2e-5) << lines[i];
+    EXPECT_NEAR(std::cos(angle * std::numbers::pi / 180) * total, b, 2e-5) << lines[i];
+    static const char* const names[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
+    EXPECT_EQ(f[7], names[static_cast<int>(std::floor((angle + 22.5) / 45)) % 8]) << lines[i];
+    // The same instant in the table has the same librations.
+    const auto row = Fields(Lines(Cli("table --jd " + f[0]).out).at(1));
+    EXPECT_EQ(row[1], f[1]);
+    EXPECT_NEAR(std::stod(row[2]), l, 2e-6) << lines[i];
+    EXPECT_NEAR(std::stod(row[3]), b, 2e-6) << lines[i];
+    if (f[2] == "max_l") {
+      EXPECT_GT(l, 0);
+    }
+    if (f[2] == "min_l") {
+      EXPECT_LT(l, 0);
+    }
+    if (f[2] == "max_b") {
+      EXPECT_GT(b, 0);
+    }
+    if (f[2] == "min_b") {
+      EXPECT_LT(b, 0);
+    }
+  }
+  // A month holds each turn of l and of b once, and the total's greatest values.
+  for (const char* kind : {"max_l", "min_l", "max_b", "min_b"}) EXPECT_EQ(kinds[kind], 1) << kind;
+  EXPECT_GE(kinds["max_total"], 2);
+  EXPECT_EQ(kinds.size(), 5u);
+  EXPECT_EQ(Cli("extremes --jd 2461465.4583333335 --days 31").out, r.out);
+}
+
+TEST(CliExtremes, ASpanStartingOrEndingAtAnExtreme) {
+  const auto month = Lines(Cli("extremes --jd 2461460.5 --days 30").out);
+  ASSERT_GE(month.size(), 3u);
+  for (std::size_t i = 1; i < month.size(); ++i) {
+    const auto f = Fields(month[i]);
+    const double jd = std::stod(f[0]);
+    auto count = [&](const std::string& args) {
+      int n = 0;
+      for (const std::string& line : Lines(Cli(args).out)) {
+        const auto g = Fields(line);
+        if (g[2] == f[2] && std::fabs(std::stod(g[0]) - jd) < 2e-4) ++n;
+      }
+      return n;
+    };
+    EXPECT_EQ(count("extremes --jd " + f[0] + " --days 2"), 1) << month[i];
+    EXPECT_EQ(count("extremes --jd " + Jd(jd - 2) + " --days 2"), 1) << month[i];
+  }
+}
+
+TEST(CliExtremes, WrongOrMissingValuesExitWithTwoNamingTheOption) {
+  const struct {
+    const char* args;
+    const char* option;
+  } cases[] = {
+      {"extremes", "--jd"},
+      {"extremes --jd 2461460.5", "--days"},
+      {"extremes --date 1.3.2027 --time 1.00", "--days"},
+      {"extremes --days 30", "--jd"},
+      {"extremes --jd 1 --days", "--days"},
+      {"extremes --jd 1 --days 0", "--days"},
+      {"extremes --jd 1 --days -5", "--days"},
+      {"extremes --jd 1 --days 1000000.5", "--days"},
+      {"extremes --jd 1 --days 3x", "--days"},
+      {"extremes --jd 1 --days nan", "--days"},
+      {"extremes --jd 1 --days 1,5,0", "--days"},
+      {"extremes --jd x --days 3", "--jd"},
+      {"extremes --jd 1 --date 1.1.2000 --days 3", "--jd"},
+      {"extremes --jd 1 --time 1.00 --days 3", "--time"},
+      {"extremes --jd 1 --days 3 --step 1", "--step"},
+      {"extremes --jd 1 --days 3 --observer 52,13", "--observer"},
+      {"extremes --jd 1 --days 3 --count 4", "--count"},
+  };
+  for (const auto& c : cases) {
+    const Outcome r = Cli(c.args);
+    EXPECT_EQ(r.exitCode, 2) << c.args;
+    EXPECT_EQ(r.out, "") << c.args;
+    EXPECT_NE(r.err.find(c.option), std::string::npos) << c.args << ": " << r.err;
+    EXPECT_EQ(Lines(r.err).size(), 1u) << c.args << ": " << r.err;
   }
 }

@@ -1,0 +1,118 @@
+// libration-cli extremes: the turns of the geocentric libration in a span of days, and the limb
+// that each greatest total libration turns towards the Earth.
+
+#include "astro/extremes.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "astro/angles.h"
+#include "cli/cli_common.h"
+#include "cli/commands.h"
+
+namespace cli {
+
+const char* const ExtremesUsage =
+    "usage: libration-cli extremes (--jd JD | --date D.M.YYYY [--time HH.MM]) --days N\n"
+    "\n"
+    "Lists, sorted by time, every local maximum and minimum of the libration in longitude l\n"
+    "and in latitude b, and every local maximum of the total libration sqrt(l^2 + b^2), in the\n"
+    "N days from the first instant (both ends included), as CSV rows:\n"
+    "jd,datetime_mez,kind,libration_l,libration_b,total,limb_angle,limb\n"
+    "\n"
+    "  --jd JD            first instant as a Julian Day (UT)\n"
+    "  --date D.M.YYYY    first instant as a civil date (astronomical year), with\n"
+    "  --time HH.MM       the time of day in MEZ (UT + 1 h), hh.mm form; default 0.00\n"
+    "  --days N           length of the span in days, more than 0 and at most 1000000\n"
+    "  --help             this text\n"
+    "\n"
+    "kind is max_l, min_l, max_b, min_b or max_total. The librations are geocentric, the\n"
+    "monthly extremes from which planning starts; \"table --observer\" then shows the night at\n"
+    "one's own place. limb_angle is the direction of the libration on the Moon, atan2(l, b),\n"
+    "0 to 360 degrees from the Moon's north through its east (towards Mare Crisium): the limb\n"
+    "turned towards the Earth at that instant; limb names it as N, NE, E, SE, S, SW, W or NW.\n"
+    "Angles are in degrees. Each instant is found to within a minute. --jd, --time and --days\n"
+    "may use a decimal comma (29,5).\n";
+
+namespace {
+
+constexpr const char* Header =
+    "jd,datetime_mez,kind,libration_l,libration_b,total,limb_angle,limb\n";
+constexpr double MaxDays = 1e6;
+
+struct ExtremesOptions {
+  FirstInstant first;
+  std::optional<double> days;
+};
+
+ExtremesOptions ParseExtremesOptions(int argc, char** argv) {
+  ExtremesOptions o;
+  ArgReader args(argc, argv);
+  while (args.Next()) {
+    const std::string& opt = args.Name();
+    if (o.first.Accept(args)) {
+    } else if (opt == "--days") {
+      const auto v = args.Value();
+      o.days = ParseDecimal(v);
+      if (!o.days || !(*o.days > 0 && *o.days <= MaxDays)) {
+        throw args.Bad(v, "a number of days above 0 and at most 1000000");
+      }
+    } else {
+      throw args.Unknown();
+    }
+  }
+  o.first.Check();
+  if (!o.days) throw UsageError{"--days: missing, the length of the span"};
+  return o;
+}
+
+const char* KindName(astro::ExtremeKind kind) {
+  switch (kind) {
+    case astro::ExtremeKind::MaxL:
+      return "max_l";
+    case astro::ExtremeKind::MinL:
+      return "min_l";
+    case astro::ExtremeKind::MaxB:
+      return "max_b";
+    case astro::ExtremeKind::MinB:
+      return "min_b";
+    case astro::ExtremeKind::MaxTotal:
+      return "max_total";
+  }
+  return "";
+}
+
+}  // namespace
+
+void Extremes(int argc, char** argv) {
+  const ExtremesOptions o = ParseExtremesOptions(argc, argv);
+  std::vector<astro::LibrationExtreme> extremes;
+  astro::LibrationExtremes(extremes, o.first.JulianDay(), *o.days);
+  Output out;
+  out.Append(Header, std::strlen(Header));
+  char row[1024];  // the Julian Day has at most 309 digits, the rest is short
+  for (const astro::LibrationExtreme& e : extremes) {
+    char* p = row;
+    char* const end = row + sizeof row;
+    p = PutFixed6(p, end, e.Jd);
+    p += FormatDateTime(p, static_cast<std::size_t>(end - p), e.Jd);
+    *p++ = ',';
+    const char* kind = KindName(e.Kind);
+    p = std::strcpy(p, kind) + std::strlen(kind);
+    *p++ = ',';
+    const double angle = astro::LimbAngle(e.LibrationL, e.LibrationB);
+    for (double v : {Degrees(e.LibrationL), Degrees(e.LibrationB),
+                     Degrees(std::hypot(e.LibrationL, e.LibrationB)), Degrees(angle)}) {
+      p = PutFixed6(p, end, v);
+    }
+    const char* limb = astro::LimbName(angle);
+    p = std::strcpy(p, limb) + std::strlen(limb);
+    *p++ = '\n';
+    out.Append(row, static_cast<std::size_t>(p - row));
+  }
+  out.Finish();
+}
+
+}  // namespace cli
