@@ -1,0 +1,1 @@
+libration_bench(extremes astro)
