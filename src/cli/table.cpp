@@ -47,9 +47,9 @@ namespace {
 constexpr const char* Header =
     "jd,datetime_mez,libration_l,libration_b,optical_l,optical_b,physical_l,physical_b,"
     "position_angle,phase_angle,illuminated_fraction,bright_limb_angle,moon_ra,moon_dec,pole_x,"
-    "pole_y";
+    "pole_y\n";
 constexpr const char* ObserverHeader =
-    ",topo_libration_l,topo_libration_b,topo_position_angle,moon_altitude";
+    ",topo_libration_l,topo_libration_b,topo_position_angle,moon_altitude\n";
 
 struct TableOptions {
   FirstInstant first;
@@ -134,9 +134,12 @@ void Table(int argc, char** argv) {
   const TableOptions o = ParseTableOptions(argc, argv);
   double jd = o.first.JulianDay();
   Output out;
-  out.Append(Header, std::strlen(Header));
-  if (o.observer) out.Append(ObserverHeader, std::strlen(ObserverHeader));
-  out.Append("\n", 1);
+  if (o.observer) {
+    out.Append(Header, std::strlen(Header) - 1);  // the line goes on
+    out.Append(ObserverHeader, std::strlen(ObserverHeader));
+  } else {
+    out.Append(Header, std::strlen(Header));
+  }
   astro::EphemerisResult e;
   double ra = 0, dec = 0;
   char row[2048];  // the Julian Day has at most 309 digits, the rest is short
