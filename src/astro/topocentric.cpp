@@ -31,7 +31,8 @@ double GreenwichMeanSiderealTime(double jd) {
   theta = std::fmod(theta, 360.0L);
   if (theta < 0) theta += 360.0L;
   const double result = static_cast<double>(theta * DegToRad);
-  return result < TwoPi ? result : 0.0;  // a theta just below 360 may round up to a full turn
+  // A theta just below 360 degrees may round up to a full turn.
+  return result < static_cast<double>(TwoPi) ? result : 0.0;
 }
 
 double GreenwichApparentSiderealTime(double jd, double dPsi, double eps) {
