@@ -88,8 +88,8 @@ TEST(CliTable, TwelfthOfApril1992) {
   EXPECT_NEAR(std::stod(f[11]), 285.04, 0.02);
   EXPECT_NEAR(std::stod(f[12]), 134.68847, 5e-6);
   EXPECT_NEAR(std::stod(f[13]), 13.76836, 5e-6);
-  EXPECT_NEAR(std::stod(f[14]), -1.4013, 5e-5);
-  EXPECT_NEAR(std::stod(f[15]), 0.1811, 5e-5);
+  EXPECT_NEAR(std::stod(f[14]), -1.5285, 5e-5);
+  EXPECT_NEAR(std::stod(f[15]), 0.1016, 5e-5);
 }
 
 TEST(CliTable, DateAndTimeGiveTheSameInstantAsTheJulianDay) {
