@@ -167,9 +167,16 @@ void MoonPhysicalEphemeris(const SphericalPosition& moonIn, const SphericalPosit
   const double betaH = ratio * beta;
   double AH, opticalSunL, opticalSunB;
   OpticalLibration(lambdaH, betaH, Omega, F, AH, opticalSunL, opticalSunB);
-  result.SubsolarL = ReducePi(opticalSunL + PhysicalL(AH, opticalSunB, rho, sigma, tau));
+  // The optical longitude is within [-pi, pi] and the physical part a few hundredths of a
+  // degree, so one turn at most brings either result into its range.
+  double subsolarL = opticalSunL + PhysicalL(AH, opticalSunB, rho, sigma, tau);
+  if (subsolarL > Pi) subsolarL = static_cast<double>(subsolarL - TwoPi);
+  if (subsolarL < -Pi) subsolarL = static_cast<double>(subsolarL + TwoPi);
+  result.SubsolarL = subsolarL;
   result.SubsolarB = opticalSunB + PhysicalB(AH, rho, sigma);
-  result.Colongitude = Reduce2Pi(static_cast<double>(HalfPi - result.SubsolarL));
+  double colongitude = static_cast<double>(HalfPi - subsolarL);
+  if (colongitude < 0) colongitude = static_cast<double>(colongitude + TwoPi);
+  result.Colongitude = colongitude;
 }
 
 }  // namespace astro
