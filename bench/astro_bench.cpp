@@ -1,9 +1,10 @@
-// Cost of the per-instant astronomy: the Moon's position, nutation, and the calendar pair
-// that every plotted instant goes through.
+// Cost of the per-instant astronomy: the Moon's position, nutation, its physical ephemeris, and
+// the calendar pair that every plotted instant goes through.
 #include <benchmark/benchmark.h>
 
 #include "astro/calendar.h"
 #include "astro/moon.h"
+#include "astro/moon_physical.h"
 #include "astro/nutation.h"
 
 namespace {
@@ -50,6 +51,21 @@ void BM_MoonPositionAndNutation(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MoonPositionAndNutation);
+
+// The librations, axis, phase, bright limb and the Sun's selenographic position for a Moon and
+// Sun computed once: the ephemeris's own cost.
+void BM_MoonPhysicalEphemeris(benchmark::State& state) {
+  double T = -0.1;
+  astro::SphericalPosition moon;
+  astro::MoonPosition(T, moon);
+  const astro::SphericalPosition sun{0.39, 0, 1.0024};
+  astro::EphemerisResult r;
+  for (auto _ : state) {
+    astro::MoonPhysicalEphemeris(moon, sun, r, NextT(T), 0.40910, 8.0e-5, 6.0e-6);
+    benchmark::DoNotOptimize(r);
+  }
+}
+BENCHMARK(BM_MoonPhysicalEphemeris);
 
 void BM_JulianDayAndCalendarDate(benchmark::State& state) {
   double jd = 2451545.0;

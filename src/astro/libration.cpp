@@ -45,10 +45,14 @@ void PoleDirection(double& x, double& y, const EphemerisResult& ephemeris, doubl
                    double declination, const Matrix3& obliquityRotation) {
   Vector v;
   Matrix3 m;
+  // On the disc's frame (first axis towards the Earth, second to the east, third to the north
+  // point) the axis leans by b towards the Earth and its projection on the sky lies at P from the
+  // north: tilt by b first, then turn by P. The opposite order leaves P measured on a tilted
+  // plane and puts the pole up to 0.6 degrees off.
   MakeVector(v, 0, 0, 1);
-  RotationX(m, -ephemeris.PositionAngle);
-  MatVec(m, v);
   RotationY(m, ephemeris.LibrationB);
+  MatVec(m, v);
+  RotationX(m, -ephemeris.PositionAngle);
   MatVec(m, v);
   RotationY(m, declination);
   MatVec(m, v);

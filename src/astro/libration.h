@@ -18,7 +18,9 @@ void LibrationAt(double& rightAscension, double& declination, EphemerisResult& e
                  const std::string& directory = PlanetDataDirectory);
 
 // The lunar north pole relative to the ecliptic pole, in degrees, from the results of the
-// last LibrationAt and the batch's rotation by minus the IAU mean obliquity.
+// last LibrationAt and the batch's rotation by minus the IAU mean obliquity: the first two
+// ecliptic components of the pole's unit vector divided by pi/180, x mirrored as on the sky
+// seen from the Earth. The pole circles the ecliptic pole at about 1.5 degrees.
 void PoleDirection(double& x, double& y, const EphemerisResult& ephemeris, double rightAscension,
                    double declination, const Matrix3& obliquityRotation);
 

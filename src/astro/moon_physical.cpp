@@ -13,6 +13,28 @@ namespace {
 constexpr long double MoonInclination = 0.026920307448610937932L;
 constexpr double AstronomicalUnitKm = 149597870.0;
 
+// The optical libration for an observer who sees the Moon at ecliptic longitude lambda and
+// latitude beta (mean equinox of date): the selenographic longitude and latitude of the point
+// that faces the observer, and the argument A that the physical libration needs.
+void OpticalLibration(double lambda, double beta, double Omega, double F, double& A, double& l,
+                      double& b) {
+  const double sinI = static_cast<double>(std::sin(MoonInclination));
+  const double cosI = static_cast<double>(std::cos(MoonInclination));
+  const double W = lambda - Omega;
+  A = ArcTan2(std::sin(W) * std::cos(beta) * cosI - std::sin(beta) * sinI,
+              std::cos(W) * std::cos(beta));
+  l = ReducePi(A - F);
+  b = ArcSin(-std::sin(W) * std::cos(beta) * sinI - std::sin(beta) * cosI);
+}
+
+double PhysicalL(double A, double opticalB, double rho, double sigma, double tau) {
+  return -tau + (rho * std::cos(A) + sigma * std::sin(A)) * TanOf(opticalB);
+}
+
+double PhysicalB(double A, double rho, double sigma) {
+  return sigma * std::cos(A) - rho * std::sin(A);
+}
+
 }  // namespace
 
 void PhysicalLibration(double T, double Omega, double D, double MPrime, double M, double F,
@@ -79,23 +101,19 @@ void MoonPhysicalEphemeris(const SphericalPosition& moonIn, const SphericalPosit
   const SphericalPosition moon = moonIn;
   const SphericalPosition sun = sunIn;
   const double sinI = static_cast<double>(std::sin(MoonInclination));
-  const double cosI = static_cast<double>(std::cos(MoonInclination));
 
   double Omega, D, M, MPrime, F, E;
   MoonArguments(T, Omega, D, M, MPrime, F, E);
 
   const double lambda = moon.Longitude;
   const double beta = moon.Latitude;
-  const double W = lambda - Omega;
-  const double A = ArcTan2(std::sin(W) * std::cos(beta) * cosI - std::sin(beta) * sinI,
-                           std::cos(W) * std::cos(beta));
-  result.OpticalL = ReducePi(A - F);
-  result.OpticalB = ArcSin(-std::sin(W) * std::cos(beta) * sinI - std::sin(beta) * cosI);
+  double A;
+  OpticalLibration(lambda, beta, Omega, F, A, result.OpticalL, result.OpticalB);
 
   double rho, sigma, tau;
   PhysicalLibration(T, Omega, D, MPrime, M, F, E, rho, sigma, tau);
-  result.PhysicalL = -tau + (rho * std::cos(A) + sigma * std::sin(A)) * TanOf(result.OpticalB);
-  result.PhysicalB = sigma * std::cos(A) - rho * std::sin(A);
+  result.PhysicalL = PhysicalL(A, result.OpticalB, rho, sigma, tau);
+  result.PhysicalB = PhysicalB(A, rho, sigma);
   result.LibrationL = result.OpticalL + result.PhysicalL;
   result.LibrationB = result.OpticalB + result.PhysicalB;
 
@@ -138,6 +156,27 @@ void MoonPhysicalEphemeris(const SphericalPosition& moonIn, const SphericalPosit
       Reduce2Pi(ArcTan2(std::cos(delta0) * std::sin(alpha0 - alpha),
                         std::sin(delta0) * std::cos(delta) -
                             std::cos(delta0) * std::sin(delta) * std::cos(alpha0 - alpha)));
+
+  // The Sun on the Moon: the same librations for the Moon's heliocentric direction, which
+  // differs from the Sun's opposite point by the Sun's parallax seen from the Moon (first order
+  // in the ratio of the distances). A Sun at distance 0 (planetary files without terms) has
+  // no such parallax to take.
+  const double ratio = R > 0 ? moon.Distance / AstronomicalUnitKm / R : 0;
+  const double lambdaH =
+      static_cast<double>(lambda0 + Pi + ratio * std::cos(beta) * std::sin(lambda0 - lambda));
+  const double betaH = ratio * beta;
+  double AH, opticalSunL, opticalSunB;
+  OpticalLibration(lambdaH, betaH, Omega, F, AH, opticalSunL, opticalSunB);
+  // The optical longitude is within [-pi, pi] and the physical part a few hundredths of a
+  // degree, so one turn at most brings either result into its range.
+  double subsolarL = opticalSunL + PhysicalL(AH, opticalSunB, rho, sigma, tau);
+  if (subsolarL > Pi) subsolarL = static_cast<double>(subsolarL - TwoPi);
+  if (subsolarL < -Pi) subsolarL = static_cast<double>(subsolarL + TwoPi);
+  result.SubsolarL = subsolarL;
+  result.SubsolarB = opticalSunB + PhysicalB(AH, rho, sigma);
+  double colongitude = static_cast<double>(HalfPi - subsolarL);
+  if (colongitude < 0) colongitude = static_cast<double>(colongitude + TwoPi);
+  result.Colongitude = colongitude;
 }
 
 }  // namespace astro

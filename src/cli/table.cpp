@@ -20,7 +20,7 @@ const char* const TableUsage =
     "\n"
     "Prints one CSV row per instant: the Moon's librations, position angle, phase, apparent\n"
     "right ascension and declination, and the direction of its north pole, as the libration\n"
-    "display computes them.\n"
+    "display computes them, then the sub-solar point and the Sun's colongitude.\n"
     "\n"
     "  --jd JD            first instant as a Julian Day (UT)\n"
     "  --date D.M.YYYY    first instant as a civil date (astronomical year), with\n"
@@ -35,6 +35,10 @@ const char* const TableUsage =
     "                     default 0); the comma separates the numbers, so decimals take a point\n"
     "  --help             this text\n"
     "\n"
+    "pole_x and pole_y give the lunar north pole from the ecliptic pole, x as seen from the\n"
+    "Earth; subsolar_l and subsolar_b the selenographic longitude and latitude of the point\n"
+    "with the Sun in its zenith; colongitude the Sun's selenographic colongitude, 90 minus\n"
+    "subsolar_l, from 0 to 360: the longitude of the morning terminator.\n"
     "Angles are in degrees; illuminated_fraction is a fraction of the disc. --jd, --time and\n"
     "--step may use a decimal comma (0,05). With --observer four columns follow all others:\n"
     "topo_libration_l, topo_libration_b and topo_position_angle, the librations and the position\n"
@@ -47,7 +51,7 @@ namespace {
 constexpr const char* Header =
     "jd,datetime_mez,libration_l,libration_b,optical_l,optical_b,physical_l,physical_b,"
     "position_angle,phase_angle,illuminated_fraction,bright_limb_angle,moon_ra,moon_dec,pole_x,"
-    "pole_y\n";
+    "pole_y,subsolar_l,subsolar_b,colongitude\n";
 constexpr const char* ObserverHeader =
     ",topo_libration_l,topo_libration_b,topo_position_angle,moon_altitude\n";
 
@@ -164,10 +168,11 @@ void Table(int argc, char** argv) {
     p = PutFixed6(p, end, jd);
     p += FormatDateTime(p, static_cast<std::size_t>(end - p), jd);
     *p++ = ',';
-    for (double v : {Degrees(e.LibrationL), Degrees(e.LibrationB), Degrees(e.OpticalL),
-                     Degrees(e.OpticalB), Degrees(e.PhysicalL), Degrees(e.PhysicalB),
-                     Degrees(e.PositionAngle), Degrees(e.PhaseAngle), e.IlluminatedFraction,
-                     Degrees(e.BrightLimbAngle), Degrees(ra), Degrees(dec), x, y}) {
+    for (double v :
+         {Degrees(e.LibrationL), Degrees(e.LibrationB), Degrees(e.OpticalL), Degrees(e.OpticalB),
+          Degrees(e.PhysicalL), Degrees(e.PhysicalB), Degrees(e.PositionAngle),
+          Degrees(e.PhaseAngle), e.IlluminatedFraction, Degrees(e.BrightLimbAngle), Degrees(ra),
+          Degrees(dec), x, y, Degrees(e.SubsolarL), Degrees(e.SubsolarB), Degrees(e.Colongitude)}) {
       p = PutFixed6(p, end, v);
     }
     if (o.observer) p = PutObserverColumns(p, end, *o.observer, jd);

@@ -56,7 +56,7 @@ std::vector<std::string> Fields(const std::string& line) {
 const char* const Header =
     "jd,datetime_mez,libration_l,libration_b,optical_l,optical_b,physical_l,physical_b,"
     "position_angle,phase_angle,illuminated_fraction,bright_limb_angle,moon_ra,moon_dec,pole_x,"
-    "pole_y";
+    "pole_y,subsolar_l,subsolar_b,colongitude";
 
 std::string Jd(double jd) {
   char text[64];
@@ -74,7 +74,7 @@ TEST(CliTable, TwelfthOfApril1992) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], Header);
   const auto f = Fields(lines[1]);
-  ASSERT_EQ(f.size(), 16u);
+  ASSERT_EQ(f.size(), 19u);
   EXPECT_EQ(f[0], "2448724.500000");
   EXPECT_EQ(f[1], "1992-04-12T01:00:00");
   // The Moon's own ephemeris at this instant, to the digits it is known to.
@@ -91,8 +91,14 @@ TEST(CliTable, TwelfthOfApril1992) {
   EXPECT_NEAR(std::stod(f[11]), 285.04, 0.02);
   EXPECT_NEAR(std::stod(f[12]), 134.68847, 5e-6);
   EXPECT_NEAR(std::stod(f[13]), 13.76836, 5e-6);
-  EXPECT_NEAR(std::stod(f[14]), -1.4013, 5e-5);
-  EXPECT_NEAR(std::stod(f[15]), 0.1811, 5e-5);
+  EXPECT_NEAR(std::stod(f[14]), -1.5285, 5e-5);
+  EXPECT_NEAR(std::stod(f[15]), 0.1016, 5e-5);
+  // The Sun on the Moon: Meeus's worked example has 67.89, 1.46 and 22.11 degrees with an
+  // apparent Sun, 0.006 degrees behind this one.
+  EXPECT_NEAR(std::stod(f[16]), 67.89, 0.012);
+  EXPECT_NEAR(std::stod(f[17]), 1.46, 0.006);
+  EXPECT_NEAR(std::stod(f[18]), 22.11, 0.012);
+  EXPECT_EQ(f[18].size(), f[18].find('.') + 7) << "six decimals";
 }
 
 TEST(CliTable, DateAndTimeGiveTheSameInstantAsTheJulianDay) {
@@ -238,6 +244,9 @@ TEST(CliTable, Help) {
                              "moon_altitude", "usage: libration-cli extremes", "--days N",
                              "max_total", "limb_angle", "decimal comma", "--version"}) {
       EXPECT_NE(r.out.find(text), std::string::npos) << args << ": " << text;
+    }
+    for (const char* column : {"subsolar_l", "subsolar_b", "colongitude"}) {
+      EXPECT_NE(r.out.find(column), std::string::npos) << args << ": " << column;
     }
   }
 }

@@ -64,8 +64,8 @@ TEST(LibrationAt, TwelfthOfApril1992WithThePoleDirection) {
   EXPECT_NEAR(eps / Deg, 23.4402953, 5e-8);
   double x = 0, y = 0;
   PoleDirection(x, y, o.eph, o.ra, o.dec, MinusObliquity(T));
-  EXPECT_NEAR(x, -1.4013, 5e-5);
-  EXPECT_NEAR(y, 0.1811, 5e-5);
+  EXPECT_NEAR(x, -1.5285, 5e-5);
+  EXPECT_NEAR(y, 0.1016, 5e-5);
 
   // The same instant again gives the same bits.
   Outputs again;
@@ -164,5 +164,9 @@ INSTANTIATE_TEST_SUITE_P(
                     PoleCase{"latitude", 0, 10, 0, 0, false, S, 0},
                     PoleCase{"declination", 0, 0, 10, 0, false, S, 0},
                     PoleCase{"latitudeThenRightAscension", 0, 10, 0, 90, false, 0, -S},
+                    // The axis leans by b towards the Earth, and its projection on the sky
+                    // stands at P from the north: turning first would give (S cos 10, S).
+                    PoleCase{"latitudeAndPositionAngle", 10, 10, 0, 0, false, S,
+                             std::cos(10 * Deg) * S},
                     PoleCase{"obliquityOnly", 0, 0, 0, 0, true, 0, std::sin(23.44 * Deg) / Deg}),
     [](const testing::TestParamInfo<PoleCase>& info) { return std::string(info.param.name); });
