@@ -53,11 +53,6 @@ void RightPanel() {
   graphics::SetWorld(-2, 2, -2, 2);
 }
 
-// Radians to degrees, the quotient formed in extended precision.
-double Degrees(double radians) {
-  return static_cast<double>(radians / astro::DegToRad);
-}
-
 void SavePicture() {
   // Two thousand million pictures are out of reach; the guard only keeps the count defined.
   if (GifCounter == std::numeric_limits<std::int32_t>::max()) return;
@@ -146,8 +141,8 @@ void AdvanceBatch() {
         PlanetDirectoryOverride.empty() ? astro::PlanetDataDirectory : PlanetDirectoryOverride);
     astro::CalendarDate(CurrentDate, CurrentTime, jd);
     SetLineWidth(1);
-    const std::int32_t x = WorldX(Degrees(CurrentEphemeris.LibrationL));
-    const std::int32_t y = WorldY(Degrees(CurrentEphemeris.LibrationB));
+    const std::int32_t x = WorldX(astro::Degrees(CurrentEphemeris.LibrationL));
+    const std::int32_t y = WorldY(astro::Degrees(CurrentEphemeris.LibrationB));
     if (FirstPoint)
       MoveTo(x, y);
     else

@@ -103,6 +103,7 @@ void Table(int argc, char** argv) {
     p = PutFixed6(p, end, jd);
     p += FormatDateTime(p, static_cast<std::size_t>(end - p), jd);
     *p++ = ',';
+    using astro::Degrees;
     for (double v : {Degrees(e.LibrationL), Degrees(e.LibrationB), Degrees(e.OpticalL),
                      Degrees(e.OpticalB), Degrees(e.PhysicalL), Degrees(e.PhysicalB),
                      Degrees(e.PositionAngle), Degrees(e.PhaseAngle), e.IlluminatedFraction,
