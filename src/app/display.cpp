@@ -5,6 +5,7 @@
 
 #include "app/start_run.h"
 #include "astro/libration.h"
+#include "astro/obliquity.h"
 #include "frame/fenster_graf.h"
 #include "graphics/colours.h"
 #include "graphics/eingabe.h"

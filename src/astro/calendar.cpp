@@ -73,13 +73,6 @@ double JulianCenturies(double jd) {
   return (jd - 2451545.0) / 36525.0;
 }
 
-void MeanObliquity(double& eps, double& sinEps, double& cosEps, double T) {
-  const double seconds = ((0.00059 - 0.001813 * T) * T + 46.815) * T;
-  eps = static_cast<double>((23.43929111 - seconds / 3600.0) * DegToRad);
-  sinEps = std::sin(eps);
-  cosEps = std::cos(eps);
-}
-
 // Every integer here is formed in double or 64-bit arithmetic: for any 32-bit day, month and
 // year the intermediate values stay far inside both ranges, and a huge or non-finite time only
 // ever meets floating-point operations.

@@ -6,6 +6,7 @@
 
 #include "astro/angles.h"
 #include "astro/libration.h"
+#include "astro/obliquity.h"
 #include "cli/cli_common.h"
 #include "cli/commands.h"
 
