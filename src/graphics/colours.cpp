@@ -1,10 +1,9 @@
 #include "graphics/colours.h"
 
-#include <algorithm>
 #include <bit>
-#include <climits>
 #include <cmath>
 
+#include "common/saturate.h"
 #include "graphics/text.h"
 #include "platform/system.h"
 
@@ -115,11 +114,8 @@ void FillBox(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
   if (DrawCanvas == nullptr) return;
   const DeviceColour brush = DrawCanvas->BrushColour();
   // The corners in 64 bits, then held to the coordinate range: a box reaching past it is cut.
-  const auto clampCoordinate = [](std::int64_t v) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
-  };
-  const std::int32_t right = clampCoordinate(std::int64_t{x} + w);
-  const std::int32_t bottom = clampCoordinate(std::int64_t{y} + h);
+  const std::int32_t right = SaturateInt32(std::int64_t{x} + w);
+  const std::int32_t bottom = SaturateInt32(std::int64_t{y} + h);
   DrawCanvas->SetBrushColour(FillColour);
   DrawCanvas->FillRect(x, y, right, bottom);
   if (FillBorderDrawn) {
