@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "common/saturate.h"
-#include "graphics/text.h"
 #include "platform/system.h"
 
 namespace graphics {
@@ -44,6 +43,7 @@ std::int32_t BlackIndex = 0, BlueIndex = 1, GreenIndex = 2, CyanIndex = 3, RedIn
 DeviceColour FillColour = 0xFFFFFFu;
 std::int32_t FillBorder = 15;
 bool FillBorderDrawn = true;
+std::int32_t TextBackground = 15;
 
 namespace {
 
@@ -108,6 +108,10 @@ void SetFillStyle(std::int32_t intensity, std::int32_t colour, std::int32_t bord
   if (DrawCanvas != nullptr) DrawCanvas->SetBrushColour(FillColour);
   FillBorderDrawn = border != colour;
   FillBorder = border;
+}
+
+void SetTextBackground(std::int32_t index) {
+  TextBackground = index;
 }
 
 void FillBox(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {

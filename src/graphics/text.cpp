@@ -7,17 +7,12 @@ namespace graphics {
 
 std::uint8_t TextJustifyH = 0;
 std::uint8_t TextJustifyV = 0;
-std::int32_t TextBackground = 15;
 std::int32_t CursorX = 0, CursorY = 0;
 std::int32_t CharWidth = 0, CharHeight = 0;
 
 void SetTextJustify(std::uint8_t h, std::uint8_t v) {
   TextJustifyH = h;
   TextJustifyV = v;
-}
-
-void SetTextBackground(std::int32_t index) {
-  TextBackground = index;
 }
 
 void WriteText(std::int32_t x, std::int32_t y, const std::string& text, std::int32_t colour) {
