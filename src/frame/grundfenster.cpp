@@ -6,7 +6,8 @@
 #include <QScreen>
 #include <exception>
 
-#include "frame/fenster_graf.h"
+#include "frame/hooks.h"
+#include "frame/keyboard.h"
 #include "graphics/colours.h"
 #include "graphics/eingabe.h"
 #include "graphics/eingabe_dialog.h"
