@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "app/start_run.h"
 #include "astro/libration.h"
 #include "astro/obliquity.h"
 #include "frame/fenster_graf.h"
@@ -32,6 +31,7 @@ astro::Matrix3 ObliquityRotation{};
 double MoonRightAscension = 0, MoonDeclination = 0;
 astro::EphemerisResult CurrentEphemeris;
 double PoleX = 0, PoleY = 0;
+bool StartInProgress = false;
 std::string PlanetDirectoryOverride;
 
 namespace {

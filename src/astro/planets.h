@@ -11,16 +11,12 @@
 #include <string>
 
 #include "astro/moon.h"
+#include "astro/series_sum.h"
 
 namespace astro {
 
 inline constexpr int TermBufferSize = 2637;
 
-// One term A cos(B + C tau) of a series, tau in Julian millennia: A in radians for L and B, in
-// astronomical units for R; B in radians; C in radians per Julian millennium.
-struct SeriesTerm {
-  double A = 0, B = 0, C = 0;
-};
 // A series' first record and its number of records: in PLANETS.DAT as read, in the term buffer
 // once loaded.
 struct SeriesRange {

@@ -9,9 +9,13 @@
 
 #include <cstdint>
 
-#include "astro/planets.h"
-
 namespace astro {
+
+// One term A cos(B + C tau) of a series, tau in Julian millennia: A in radians for L and B, in
+// astronomical units for R; B in radians; C in radians per Julian millennium.
+struct SeriesTerm {
+  double A = 0, B = 0, C = 0;
+};
 
 // Given n terms (A in the series' unit, B in radians, C in radians per Julian millennium) and
 // tau in Julian millennia; returns the sum of A cos(B + C tau), added up in the terms' order,
