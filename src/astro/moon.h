@@ -21,7 +21,8 @@ struct SphericalPosition {
 // Given T; returns the mean arguments in radians, reduced to 0 .. 2 pi: Omega, the longitude of
 // the Moon's mean ascending node; D, the mean elongation; M, the Sun's mean anomaly; MPrime, the
 // Moon's mean anomaly; F, the argument of latitude. E, dimensionless and 1 at J2000.0, is the
-// factor that the decreasing eccentricity of the Earth's orbit puts on every term in M.
+// factor that the decreasing eccentricity of the Earth's orbit puts on every term in M (its
+// square on those in 2M).
 void MoonArguments(double T, double& Omega, double& D, double& M, double& MPrime, double& F,
                    double& E);
 
