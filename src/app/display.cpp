@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "app/start_run.h"
 #include "astro/libration.h"
+#include "astro/obliquity.h"
 #include "frame/fenster_graf.h"
 #include "graphics/colours.h"
 #include "graphics/eingabe.h"
@@ -31,6 +31,7 @@ astro::Matrix3 ObliquityRotation{};
 double MoonRightAscension = 0, MoonDeclination = 0;
 astro::EphemerisResult CurrentEphemeris;
 double PoleX = 0, PoleY = 0;
+bool StartInProgress = false;
 std::string PlanetDirectoryOverride;
 
 namespace {
@@ -51,11 +52,6 @@ void LeftPanel() {
 void RightPanel() {
   graphics::SetViewport(RightPanelLeft, RightPanelRight, PanelTop, PanelBottom);
   graphics::SetWorld(-2, 2, -2, 2);
-}
-
-// Radians to degrees, the quotient formed in extended precision.
-double Degrees(double radians) {
-  return static_cast<double>(radians / astro::DegToRad);
 }
 
 void SavePicture() {
@@ -146,8 +142,8 @@ void AdvanceBatch() {
         PlanetDirectoryOverride.empty() ? astro::PlanetDataDirectory : PlanetDirectoryOverride);
     astro::CalendarDate(CurrentDate, CurrentTime, jd);
     SetLineWidth(1);
-    const std::int32_t x = WorldX(Degrees(CurrentEphemeris.LibrationL));
-    const std::int32_t y = WorldY(Degrees(CurrentEphemeris.LibrationB));
+    const std::int32_t x = WorldX(astro::Degrees(CurrentEphemeris.LibrationL));
+    const std::int32_t y = WorldY(astro::Degrees(CurrentEphemeris.LibrationB));
     if (FirstPoint)
       MoveTo(x, y);
     else

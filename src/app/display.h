@@ -28,6 +28,9 @@ extern astro::Matrix3 ObliquityRotation;
 extern double MoonRightAscension, MoonDeclination;
 extern astro::EphemerisResult CurrentEphemeris;
 extern double PoleX, PoleY;
+// Set by the start of a run while it asks its questions, so that the ticks arriving from inside
+// its dialogs never start another run.
+extern bool StartInProgress;
 // When not empty, the directory of the planetary files instead of the fixed one (tests take
 // the files away this way).
 extern std::string PlanetDirectoryOverride;

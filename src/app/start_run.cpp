@@ -19,7 +19,6 @@ bool ParamsFromFile = false;
 bool FirstTimeDone = false;
 std::string ExeDirectory;
 std::string ExecutablePathOverride;
-bool StartInProgress = false;
 
 namespace {
 

@@ -14,9 +14,6 @@ extern std::string ExeDirectory;  // with its trailing "/"
 // When not empty, taken instead of the running executable's path (tests place the program in
 // a directory of their own this way).
 extern std::string ExecutablePathOverride;
-// Set while a start asks its questions, so that the ticks arriving from inside its dialogs
-// never start another run.
-extern bool StartInProgress;
 
 void StartRun();
 void FirstTimeInit();

@@ -1,4 +1,7 @@
-// Angles, polynomials, vectors and rotations: the numerical base of the library.
+// Angles, polynomials, vectors and rotations: the numerical base of the library. Angles are in
+// radians wherever a name does not say otherwise. No time scale enters here; the inverse
+// trigonometric functions follow the library's own conventions given below, not a published
+// source.
 #pragma once
 
 #include <array>
@@ -23,11 +26,23 @@ using Matrix3 = std::array<double, 9>;
 using CubicCoefficients = std::array<double, 4>;    // constant term first
 using QuarticCoefficients = std::array<double, 5>;  // constant term first
 
+// Radians to degrees, the quotient formed in extended precision.
+inline double Degrees(double radians) {
+  return static_cast<double>(radians / DegToRad);
+}
+
+// Given x in radians; returns sin x / cos x.
 double TanOf(double x);
+// Given a sine in -1 .. 1; returns the angle in -pi/2 .. pi/2.
 double ArcSin(double x);
+// Given a cosine in -1 .. 1; returns the angle in 0 .. pi.
 double ArcCos(double x);
+// Given the ordinate y and abscissa x of a point; returns its direction in -pi .. pi, 0 for the
+// origin.
 double ArcTan2(double y, double x);
+// Given an angle x; returns it reduced to 0 .. 2 pi.
 double Reduce2Pi(double x);
+// Given an angle x; returns it reduced to -pi .. pi.
 double ReducePi(double x);
 
 // sines[k] = sin(k a), cosines[k] = cos(k a) for k = 1 .. count; index 0 is not touched.
@@ -42,11 +57,16 @@ inline void AddAngle(double& S, double& C, double s, double c) {
   C = C * c - previousS * s;
 }
 
+// The polynomial with coefficients c at t, by Horner's rule; the result has the coefficients' unit.
 double Poly3(const CubicCoefficients& c, double t);
 double Poly4(const QuarticCoefficients& c, double t);
 
+// v becomes (x, y, z) with its length.
 void MakeVector(Vector& v, double x, double y, double z);
+// v becomes m v, with its new length.
 void MatVec(const Matrix3& m, Vector& v);
+// m becomes the rotation of a vector by the angle a (radians) about the x, y or z axis,
+// counter-clockwise as seen from the positive end of that axis.
 void RotationX(Matrix3& m, double a);
 void RotationY(Matrix3& m, double a);
 void RotationZ(Matrix3& m, double a);

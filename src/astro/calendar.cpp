@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "astro/angles.h"
+#include "common/saturate.h"
 
 namespace astro {
 
@@ -19,11 +20,6 @@ std::int64_t Trunc(double x) {
   if (x >= 0x1p63) return std::numeric_limits<std::int64_t>::max();
   if (x < -0x1p63) return std::numeric_limits<std::int64_t>::min();
   return static_cast<std::int64_t>(x);
-}
-
-std::int32_t Saturate32(std::int64_t v) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-      v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 // The UT date of jd and its time of day turned into MEZ, which may pass 24.
@@ -52,8 +48,8 @@ void UtDateAndMezTime(CalDate& date, double& time, double jd) {
   } else if (year < std::numeric_limits<std::int32_t>::min()) {
     date = {1, 1, std::numeric_limits<std::int32_t>::min()};
   } else {
-    date.Day = Saturate32(Trunc(dayF));
-    date.Month = Saturate32(E <= 13 ? E - 1 : E - 13);
+    date.Day = SaturateInt32(Trunc(dayF));
+    date.Month = SaturateInt32(E <= 13 ? E - 1 : E - 13);
     date.Year = static_cast<std::int32_t>(year);
   }
   time = HoursToHhMm((dayF - std::trunc(dayF)) * 24.0) + 1.0;
@@ -71,13 +67,6 @@ double HoursToHhMm(double hours) {
 
 double JulianCenturies(double jd) {
   return (jd - 2451545.0) / 36525.0;
-}
-
-void MeanObliquity(double& eps, double& sinEps, double& cosEps, double T) {
-  const double seconds = ((0.00059 - 0.001813 * T) * T + 46.815) * T;
-  eps = static_cast<double>((23.43929111 - seconds / 3600.0) * DegToRad);
-  sinEps = std::sin(eps);
-  cosEps = std::cos(eps);
 }
 
 // Every integer here is formed in double or 64-bit arithmetic: for any 32-bit day, month and

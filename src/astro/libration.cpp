@@ -2,6 +2,7 @@
 
 #include "astro/moon.h"
 #include "astro/nutation.h"
+#include "astro/obliquity.h"
 #include "astro/planets.h"
 
 #ifndef LIBRATION_PLANET_DATA_DIR

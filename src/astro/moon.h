@@ -1,4 +1,8 @@
-// The Moon's fundamental arguments and geocentric position (truncated ELP-2000/82).
+// The Moon's fundamental arguments and geocentric position: the truncated ELP-2000/82 series of
+// Meeus, "Astronomical Algorithms" (2nd ed., 1998), chapter 47, tables 47.A and 47.B.
+//
+// Time scale: T counts Julian centuries from J2000.0 of the Julian Day (UT), which is used as
+// dynamical time; Delta T is neglected, as the published series for this purpose do.
 #pragma once
 
 #include <array>
@@ -14,20 +18,41 @@ struct SphericalPosition {
   double Distance = 0;   // km for the Moon, astronomical units for the Sun
 };
 
+// Given T; returns the mean arguments in radians, reduced to 0 .. 2 pi: Omega, the longitude of
+// the Moon's mean ascending node; D, the mean elongation; M, the Sun's mean anomaly; MPrime, the
+// Moon's mean anomaly; F, the argument of latitude. E, dimensionless and 1 at J2000.0, is the
+// factor that the decreasing eccentricity of the Earth's orbit puts on every term in M (its
+// square on those in 2M).
 void MoonArguments(double T, double& Omega, double& D, double& M, double& MPrime, double& F,
                    double& E);
+
+// Given T; returns the Moon's geocentric place, referred to the mean ecliptic and equinox of the
+// date (no nutation): longitude and latitude in radians, distance between the centres of Earth and
+// Moon in km. A negative longitude gets one turn added; it is not reduced from above, so it may
+// lie a little past 2 pi.
 void MoonPosition(double T, SphericalPosition& position);
 
-// Omega, D, M, M', F and L', degrees, quartic in T.
+// Omega, D, M, M', F and L' (the Moon's mean longitude), degrees, quartic in T, constant first.
 extern const std::array<QuarticCoefficients, 6> MoonArgumentPolynomials;
 
-// Multipliers of D, M, M', F; the sine coefficient of the longitude (1e-6 degree) and the cosine
-// coefficient of the distance (metres). Summed in this order.
-using LongitudeDistanceRow = std::array<std::int32_t, 6>;
-extern const std::array<LongitudeDistanceRow, 60> LongitudeDistanceTerms;
+// One periodic term of the longitude and distance: the multiples of D, M, M', F in its argument,
+// the coefficient of its sine in the longitude and that of its cosine in the distance.
+struct LongitudeDistanceTerm {
+  std::int32_t D = 0, M = 0, MPrime = 0, F = 0;
+  std::int32_t Longitude = 0;  // 1e-6 degree
+  std::int32_t Distance = 0;   // metres
+  friend bool operator==(const LongitudeDistanceTerm&, const LongitudeDistanceTerm&) = default;
+};
+// Summed in this order.
+extern const std::array<LongitudeDistanceTerm, 60> LongitudeDistanceTerms;
 
-// Multipliers of D, M, M', F; the sine coefficient of the latitude (1e-6 degree).
-using LatitudeRow = std::array<std::int32_t, 5>;
-extern const std::array<LatitudeRow, 60> LatitudeTerms;
+// One periodic term of the latitude: the multiples of D, M, M', F and the coefficient of its sine.
+struct LatitudeTerm {
+  std::int32_t D = 0, M = 0, MPrime = 0, F = 0;
+  std::int32_t Latitude = 0;  // 1e-6 degree
+  friend bool operator==(const LatitudeTerm&, const LatitudeTerm&) = default;
+};
+// Summed in this order.
+extern const std::array<LatitudeTerm, 60> LatitudeTerms;
 
 }  // namespace astro

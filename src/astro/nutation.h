@@ -1,4 +1,9 @@
-// Nutation (IAU 1980), Laskar's mean obliquity, ecliptic to equatorial coordinates.
+// Nutation in longitude and obliquity, and ecliptic to equatorial coordinates. The nutation is
+// the IAU 1980 theory as tabulated in Meeus, "Astronomical Algorithms" (2nd ed., 1998), chapter
+// 22, table 22.A; the transformation is chapter 13, equations 13.3 and 13.4.
+//
+// Time scale: T counts Julian centuries from J2000.0 of the Julian Day (UT), which is used as
+// dynamical time; Delta T is neglected, as the published series for this purpose do.
 #pragma once
 
 #include <array>
@@ -8,20 +13,27 @@
 
 namespace astro {
 
+// Given T; returns the nutation in longitude dPsi and in obliquity dEps, radians.
 void Nutation(double& dPsi, double& dEps, double T);
-double MeanObliquityLaskar(double T);
+
+// Given the ecliptic longitude lambda, latitude beta and the obliquity eps, all radians; returns
+// the right ascension alpha in 0 .. 2 pi and the declination delta in -pi/2 .. pi/2, radians.
 void EclipticToEquatorial(double& alpha, double& delta, double lambda, double beta, double eps);
 
 // The fundamental arguments M', M, F, D, Omega of the nutation series, degrees, cubic in T.
 extern const std::array<CubicCoefficients, 5> NutationArgumentPolynomials;
 
-// One row per periodic term, summed in this order: the multipliers of M', M, F, D, Omega; then
-// s and s' (sine in longitude, 0.0001" and 0.00001" per century) and c and c' (cosine in
-// obliquity, same units). The leading term in Omega alone is computed apart.
-using NutationRow = std::array<std::int32_t, 9>;
-extern const std::array<NutationRow, 62> NutationTerms;
-
-// Laskar's mean obliquity: coefficients of U^0 .. U^10 in arcseconds, U = T / 100.
-extern const std::array<double, 11> LaskarCoefficients;
+// One periodic term: the multiples of M', M, F, D, Omega in its argument, the coefficient of its
+// sine in the longitude and that of its cosine in the obliquity, each with its change per century.
+struct NutationTerm {
+  std::int32_t MPrime = 0, M = 0, F = 0, D = 0, Omega = 0;
+  std::int32_t Longitude = 0;      // 0.0001"
+  std::int32_t LongitudeRate = 0;  // 0.00001" per Julian century
+  std::int32_t Obliquity = 0;      // 0.0001"
+  std::int32_t ObliquityRate = 0;  // 0.00001" per Julian century
+  friend bool operator==(const NutationTerm&, const NutationTerm&) = default;
+};
+// Summed in this order. The leading term in Omega alone is computed apart.
+extern const std::array<NutationTerm, 62> NutationTerms;
 
 }  // namespace astro

@@ -5,6 +5,7 @@
 #include "astro/calendar.h"
 #include "astro/moon_physical.h"
 #include "astro/nutation.h"
+#include "astro/obliquity.h"
 
 namespace astro {
 

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "astro/angles.h"
 #include "common/io_error.h"
 
 namespace cli {
@@ -128,10 +127,6 @@ void Output::Flush() {
 void Output::Finish() {
   Flush();
   if (std::fflush(stdout) != 0) throw IoError("standard output", std::strerror(errno));
-}
-
-double Degrees(double radians) {
-  return static_cast<double>(radians / astro::DegToRad);
 }
 
 int FormatDateTime(char* out, std::size_t size, double jd) {

@@ -76,8 +76,6 @@ class Output {
   std::vector<char> buffer_;
 };
 
-double Degrees(double radians);
-
 // The MEZ date and time of jd as YYYY-MM-DDThh:mm:ss, the seconds rounded; returns the number
 // of characters written (at most size - 1, without a terminating zero).
 int FormatDateTime(char* out, std::size_t size, double jd);

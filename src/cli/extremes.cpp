@@ -103,6 +103,7 @@ void Extremes(int argc, char** argv) {
     p = std::strcpy(p, kind) + std::strlen(kind);
     *p++ = ',';
     const double angle = astro::LimbAngle(e.LibrationL, e.LibrationB);
+    using astro::Degrees;
     for (double v : {Degrees(e.LibrationL), Degrees(e.LibrationB),
                      Degrees(std::hypot(e.LibrationL, e.LibrationB)), Degrees(angle)}) {
       p = PutFixed6(p, end, v);

@@ -8,6 +8,7 @@
 
 #include "astro/angles.h"
 #include "astro/libration.h"
+#include "astro/obliquity.h"
 #include "astro/topocentric.h"
 #include "cli/cli_common.h"
 #include "cli/commands.h"
@@ -88,6 +89,7 @@ std::optional<astro::Observer> ParseObserver(std::string_view s) {
 char* PutObserverColumns(char* p, char* end, const astro::Observer& observer, double jd) {
   astro::TopocentricMoon t;
   astro::TopocentricMoonAt(t, observer, jd);
+  using astro::Degrees;
   for (double v : {Degrees(t.LibrationL), Degrees(t.LibrationB), Degrees(t.PositionAngle),
                    Degrees(t.Altitude)}) {
     p = PutFixed6(p, end, v);
@@ -168,6 +170,7 @@ void Table(int argc, char** argv) {
     p = PutFixed6(p, end, jd);
     p += FormatDateTime(p, static_cast<std::size_t>(end - p), jd);
     *p++ = ',';
+    using astro::Degrees;
     for (double v :
          {Degrees(e.LibrationL), Degrees(e.LibrationB), Degrees(e.OpticalL), Degrees(e.OpticalB),
           Degrees(e.PhysicalL), Degrees(e.PhysicalB), Degrees(e.PositionAngle),

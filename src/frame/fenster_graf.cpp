@@ -13,15 +13,7 @@
 
 namespace frame {
 
-void NoOpHook() {}
-
-Hook StartHook = NoOpHook;
-Hook TickHook = NoOpHook;
-bool RunActive = false;
-std::string KeyBuffer;
-
 namespace {
-constexpr std::size_t KeyBufferCapacity = 255;
 
 bool Set(const char* name) {
   const char* value = std::getenv(name);
@@ -51,21 +43,6 @@ void ConnectingMessages(QtMsgType type, const QMessageLogContext&, const QString
   HeldMessages.append(text);
 }
 }  // namespace
-
-void StoreKeyCode(std::uint8_t code) {
-  if (KeyBuffer.size() < KeyBufferCapacity) KeyBuffer.push_back(static_cast<char>(code));
-}
-
-std::int32_t ReadKeyCode() {
-  if (KeyBuffer.empty()) return 0;
-  const auto code = static_cast<unsigned char>(KeyBuffer.front());
-  KeyBuffer.erase(0, 1);
-  return code;
-}
-
-bool KeyAvailable() {
-  return !KeyBuffer.empty();
-}
 
 void InitGraphics(const std::string& fontName, std::int32_t fontSize, std::int32_t bold) {
   graphics::SetTextFont(fontName, fontSize, bold);

@@ -4,18 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include "frame/hooks.h"
+#include "frame/keyboard.h"
+
 namespace frame {
-
-using Hook = void (*)();
-void NoOpHook();
-
-extern Hook StartHook;
-extern Hook TickHook;
-extern bool RunActive;  // the application's: set and tested by it only
-extern std::string KeyBuffer;
-
-std::int32_t ReadKeyCode();
-bool KeyAvailable();
 
 void InitGraphics(const std::string& fontName, std::int32_t fontSize, std::int32_t bold);
 

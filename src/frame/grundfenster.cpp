@@ -6,7 +6,8 @@
 #include <QScreen>
 #include <exception>
 
-#include "frame/fenster_graf.h"
+#include "frame/hooks.h"
+#include "frame/keyboard.h"
 #include "graphics/colours.h"
 #include "graphics/eingabe.h"
 #include "graphics/eingabe_dialog.h"
@@ -44,34 +45,38 @@ void TickFailed(const std::string& text) {
   }
 }
 
+// The key-down table: the cursor and editing keys with their codes. F1 .. F12 belong to it too,
+// with the codes 1 .. 12, and with Shift 28 .. 39.
+struct KeyDownEntry {
+  int Key;
+  std::uint8_t Code;
+};
+constexpr KeyDownEntry EditingKeys[] = {
+    {Qt::Key_PageUp, 19}, {Qt::Key_PageDown, 20}, {Qt::Key_End, 18},   {Qt::Key_Home, 17},
+    {Qt::Key_Left, 13},   {Qt::Key_Up, 15},       {Qt::Key_Right, 14}, {Qt::Key_Down, 16},
+    {Qt::Key_Insert, 21}, {Qt::Key_Delete, 22},
+};
+
+const KeyDownEntry* FindEditingKey(int key) {
+  for (const KeyDownEntry& entry : EditingKeys) {
+    if (entry.Key == key) return &entry;
+  }
+  return nullptr;
+}
+
+bool IsFunctionKey(int key) {
+  return key >= Qt::Key_F1 && key <= Qt::Key_F12;
+}
+
+bool InKeyDownTable(int key) {
+  return FindEditingKey(key) != nullptr || IsFunctionKey(key);
+}
+
 }  // namespace
 
 std::optional<std::uint8_t> KeyDownCode(int key, Qt::KeyboardModifiers modifiers) {
-  switch (key) {
-    case Qt::Key_PageUp:
-      return 19;
-    case Qt::Key_PageDown:
-      return 20;
-    case Qt::Key_End:
-      return 18;
-    case Qt::Key_Home:
-      return 17;
-    case Qt::Key_Left:
-      return 13;
-    case Qt::Key_Up:
-      return 15;
-    case Qt::Key_Right:
-      return 14;
-    case Qt::Key_Down:
-      return 16;
-    case Qt::Key_Insert:
-      return 21;
-    case Qt::Key_Delete:
-      return 22;
-    default:
-      break;
-  }
-  if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
+  if (const KeyDownEntry* entry = FindEditingKey(key)) return entry->Code;
+  if (IsFunctionKey(key)) {
     const Qt::KeyboardModifiers held =
         modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const int number = key - Qt::Key_F1 + 1;
@@ -89,24 +94,6 @@ std::optional<std::uint8_t> KeyPressCode(const QString& text) {
   return static_cast<std::uint8_t>(c);
 }
 
-bool IsFunctionOrEditingKey(int key) {
-  switch (key) {
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_End:
-    case Qt::Key_Home:
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-    case Qt::Key_Insert:
-    case Qt::Key_Delete:
-      return true;
-    default:
-      return key >= Qt::Key_F1 && key <= Qt::Key_F12;
-  }
-}
-
 KeyTranslation TranslateKey(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
   KeyTranslation result;
   const Qt::KeyboardModifiers held =
@@ -117,7 +104,7 @@ KeyTranslation TranslateKey(int key, Qt::KeyboardModifiers modifiers, const QStr
   }
   // A key of the key-down table gives its code or, with the wrong modifiers, nothing; the
   // character some of them also carry (Delete's DEL) does not count.
-  if (IsFunctionOrEditingKey(key)) {
+  if (InKeyDownTable(key)) {
     result.Code = KeyDownCode(key, modifiers);
     return result;
   }
@@ -187,7 +174,7 @@ void TGrundfenster::OnTimer() {
 bool TGrundfenster::OnKeyDown(int key, Qt::KeyboardModifiers shift) {
   const KeyTranslation t = TranslateKey(key, shift, QString());
   if (t.EndProgram) platform::EndProgram(0);
-  if (!IsFunctionOrEditingKey(key)) return false;
+  if (!InKeyDownTable(key)) return false;
   if (t.Code) StoreKeyCode(*t.Code);
   return true;
 }

@@ -29,9 +29,6 @@ std::optional<std::uint8_t> KeyPressCode(const QString& text);
 // gives its code and nothing else, any other key its typed character's code.
 KeyTranslation TranslateKey(int key, Qt::KeyboardModifiers modifiers, const QString& text);
 
-// Appends a code to KeyBuffer unless it is full.
-void StoreKeyCode(std::uint8_t code);
-
 class TGrundfenster : public QWidget {
  public:
   TGrundfenster();

@@ -1,11 +1,9 @@
 #include "graphics/colours.h"
 
-#include <algorithm>
 #include <bit>
-#include <climits>
 #include <cmath>
 
-#include "graphics/text.h"
+#include "common/saturate.h"
 #include "platform/system.h"
 
 namespace graphics {
@@ -45,6 +43,7 @@ std::int32_t BlackIndex = 0, BlueIndex = 1, GreenIndex = 2, CyanIndex = 3, RedIn
 DeviceColour FillColour = 0xFFFFFFu;
 std::int32_t FillBorder = 15;
 bool FillBorderDrawn = true;
+std::int32_t TextBackground = 15;
 
 namespace {
 
@@ -111,15 +110,16 @@ void SetFillStyle(std::int32_t intensity, std::int32_t colour, std::int32_t bord
   FillBorder = border;
 }
 
+void SetTextBackground(std::int32_t index) {
+  TextBackground = index;
+}
+
 void FillBox(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
   if (DrawCanvas == nullptr) return;
   const DeviceColour brush = DrawCanvas->BrushColour();
   // The corners in 64 bits, then held to the coordinate range: a box reaching past it is cut.
-  const auto clampCoordinate = [](std::int64_t v) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
-  };
-  const std::int32_t right = clampCoordinate(std::int64_t{x} + w);
-  const std::int32_t bottom = clampCoordinate(std::int64_t{y} + h);
+  const std::int32_t right = SaturateInt32(std::int64_t{x} + w);
+  const std::int32_t bottom = SaturateInt32(std::int64_t{y} + h);
   DrawCanvas->SetBrushColour(FillColour);
   DrawCanvas->FillRect(x, y, right, bottom);
   if (FillBorderDrawn) {

@@ -34,6 +34,8 @@ extern std::int32_t BlackIndex, BlueIndex, GreenIndex, CyanIndex, RedIndex, Mage
 extern DeviceColour FillColour;
 extern std::int32_t FillBorder;
 extern bool FillBorderDrawn;
+// The colour index behind text, or -1 for transparent; InitPalette makes it white.
+extern std::int32_t TextBackground;
 
 void ClearScreen();
 std::int32_t MaxX();
@@ -43,6 +45,7 @@ void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2
 void SetLineWidth(std::int32_t width);
 void SetFillStyle(std::int32_t intensity, std::int32_t colour, std::int32_t border);
 void FillBox(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
+void SetTextBackground(std::int32_t index);
 void SetPaletteEntry(std::int32_t index, std::int32_t scale, std::int32_t red, std::int32_t green,
                      std::int32_t blue);
 void InitPalette();

@@ -67,65 +67,100 @@ void ParseInteger(const std::string& text, std::int32_t& value, std::int32_t& er
   errorPosition = 0;
 }
 
-void ParseReal(const std::string& text, double& value, std::int32_t& errorPosition) {
-  value = 0;
-  const std::size_t length = text.size();
-  std::size_t i = 0;
-  const bool negative = SkipBlanksAndSign(text, i);
-  const std::size_t start = i;
-  std::size_t digits = 0;
-  // Decimal exponent of the first non-zero digit, to tell overflow from underflow below.
-  std::int64_t leadExponent = 0;
-  bool seenNonZero = false, afterPoint = false;
+namespace {
+
+// The digits of a real number, with at most one decimal point among them.
+struct Mantissa {
+  std::size_t Digits = 0;
+  bool NonZero = false;  // a digit other than 0 occurs
+  // Decimal exponent of the first non-zero digit, to tell overflow from underflow.
+  std::int64_t LeadExponent = 0;
+};
+
+// Reads the mantissa from i on; i ends at the first character that is not part of it.
+Mantissa ScanMantissa(const std::string& text, std::size_t& i) {
+  Mantissa m;
+  bool afterPoint = false;
   std::int64_t intDigitsAfterLead = -1, fractionZeros = 0;
-  for (; i < length; ++i) {
+  for (; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '.' && !afterPoint) {
       afterPoint = true;
       continue;
     }
     if (!IsDigit(c)) break;
-    ++digits;
-    if (!seenNonZero && c != '0') seenNonZero = true;
-    if (!afterPoint && seenNonZero) ++intDigitsAfterLead;
-    if (afterPoint && !seenNonZero) ++fractionZeros;
+    ++m.Digits;
+    if (!m.NonZero && c != '0') m.NonZero = true;
+    if (!afterPoint && m.NonZero) ++intDigitsAfterLead;
+    if (afterPoint && !m.NonZero) ++fractionZeros;
   }
-  if (digits == 0) {
+  m.LeadExponent = intDigitsAfterLead >= 0 ? intDigitsAfterLead : -(fractionZeros + 1);
+  return m;
+}
+
+// Reads an exponent part ("e" or "E", an optional sign, digits) if one begins at i; i ends past
+// it. Its magnitude stops growing past 10^9, which over- or underflows any double already.
+// Without digits it fails with their position in errorPosition.
+bool ScanExponent(const std::string& text, std::size_t& i, std::int64_t& exponent,
+                  std::int32_t& errorPosition) {
+  exponent = 0;
+  const std::size_t length = text.size();
+  if (i >= length || (text[i] != 'e' && text[i] != 'E')) return true;
+  std::size_t j = i + 1;
+  bool negativeExponent = false;
+  if (j < length && (text[j] == '+' || text[j] == '-')) negativeExponent = text[j++] == '-';
+  if (j >= length || !IsDigit(text[j])) {
+    errorPosition = Position(j);
+    return false;
+  }
+  for (; j < length && IsDigit(text[j]); ++j)
+    if (exponent < 1'000'000'000) exponent = exponent * 10 + (text[j] - '0');
+  if (negativeExponent) exponent = -exponent;
+  i = j;
+  return true;
+}
+
+// The number text[start, end) as a double. One too large for a double fails with the position
+// of start in errorPosition; one too small rounds to zero.
+bool ConvertMagnitude(const std::string& text, std::size_t start, std::size_t end,
+                      const Mantissa& mantissa, std::int64_t exponent, double& magnitude,
+                      std::int32_t& errorPosition) {
+  magnitude = 0;
+  const auto result = std::from_chars(text.data() + start, text.data() + end, magnitude,
+                                      std::chars_format::general);
+  if (result.ec == std::errc::result_out_of_range) {
+    if (mantissa.NonZero && mantissa.LeadExponent + exponent > 0) {
+      errorPosition = Position(start);
+      return false;
+    }
+    magnitude = 0;
+  } else if (result.ec != std::errc() || result.ptr != text.data() + end) {
+    errorPosition = Position(start);  // cannot happen for the grammar checked before
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ParseReal(const std::string& text, double& value, std::int32_t& errorPosition) {
+  value = 0;
+  std::size_t i = 0;
+  const bool negative = SkipBlanksAndSign(text, i);
+  const std::size_t start = i;
+  const Mantissa mantissa = ScanMantissa(text, i);
+  if (mantissa.Digits == 0) {
     errorPosition = Position(i);
     return;
   }
-  leadExponent = intDigitsAfterLead >= 0 ? intDigitsAfterLead : -(fractionZeros + 1);
   std::int64_t exponent = 0;
-  if (i < length && (text[i] == 'e' || text[i] == 'E')) {
-    std::size_t j = i + 1;
-    bool negativeExponent = false;
-    if (j < length && (text[j] == '+' || text[j] == '-')) negativeExponent = text[j++] == '-';
-    if (j >= length || !IsDigit(text[j])) {
-      errorPosition = Position(j);
-      return;
-    }
-    for (; j < length && IsDigit(text[j]); ++j)
-      if (exponent < 1'000'000'000) exponent = exponent * 10 + (text[j] - '0');
-    if (negativeExponent) exponent = -exponent;
-    i = j;
-  }
-  if (i < length) {
+  if (!ScanExponent(text, i, exponent, errorPosition)) return;
+  if (i < text.size()) {
     errorPosition = Position(i);
     return;
   }
   double magnitude = 0;
-  const auto result =
-      std::from_chars(text.data() + start, text.data() + i, magnitude, std::chars_format::general);
-  if (result.ec == std::errc::result_out_of_range) {
-    if (seenNonZero && leadExponent + exponent > 0) {
-      errorPosition = Position(start);  // too large for a double
-      return;
-    }
-    magnitude = 0;  // too small: it rounds to zero
-  } else if (result.ec != std::errc() || result.ptr != text.data() + i) {
-    errorPosition = Position(start);  // cannot happen for the grammar checked above
-    return;
-  }
+  if (!ConvertMagnitude(text, start, i, mantissa, exponent, magnitude, errorPosition)) return;
   value = negative ? -magnitude : magnitude;
   errorPosition = 0;
 }

@@ -136,47 +136,53 @@ void CreateEingabeDialog() {
   if (EingabeDialog == nullptr) EingabeDialog = new TEingabeDialog();
 }
 
-void InputString(const std::string& prompt, std::string& text) {
-  CreateEingabeDialog();
-  TEingabeDialog& dialog = *EingabeDialog;
-  const QString promptText = QString::fromUtf8(prompt);
-  const QString editText = QString::fromUtf8(text);
+namespace {
 
-  dialog.setToolTip(QString::fromUtf8(DialogHint));  // an empty hint shows nothing
-
+// Room for the prompt and for the edit field's provisional width, which starts from the width
+// the previous question left and follows the text's.
+std::int64_t DialogWidth(const TEingabeDialog& dialog, std::int64_t promptWidth,
+                         std::int64_t textWidth) {
   std::int64_t dialogWidth = 344;
-  const QFontMetrics labelMetrics(dialog.Label1->font());
-  const std::int64_t w = labelMetrics.horizontalAdvance(promptText);
-  const std::int64_t e = 15 * CodePoints(text);
-  if (dialogWidth - 70 < w) dialogWidth = w + 70;
-
-  // The provisional width starts from the one the previous call left.
+  if (dialogWidth - 70 < promptWidth) dialogWidth = promptWidth + 70;
   std::int64_t editWidth = dialog.Edit->width();
-  if (e + 70 > editWidth)
-    editWidth = e + 70;
-  else if (3 * e < editWidth)
-    editWidth = 3 * e;
+  if (textWidth + 70 > editWidth)
+    editWidth = textWidth + 70;
+  else if (3 * textWidth < editWidth)
+    editWidth = 3 * textWidth;
   if (editWidth + 70 > dialogWidth) dialogWidth = editWidth + 70;
+  return dialogWidth;
+}
 
+// OK and cancel with three equal gaps around them.
+void PlaceButtons(TEingabeDialog& dialog, std::int64_t dialogWidth) {
   const std::int64_t okWidth = dialog.OKBtn->width();
   const std::int64_t okLeft = (dialogWidth - okWidth - dialog.EscBtn->width()) / 3;
   dialog.OKBtn->move(ToWidgetSize(okLeft), dialog.OKBtn->y());
   dialog.EscBtn->move(ToWidgetSize(2 * okLeft + okWidth), dialog.EscBtn->y());
+}
 
-  editWidth = e < 150 ? 150 : e;
+// The edit field centred, as wide as the text but at least 150 pixels, holding the text.
+void PlaceEdit(TEingabeDialog& dialog, std::int64_t dialogWidth, std::int64_t textWidth,
+               const QString& text) {
+  const std::int64_t editWidth = textWidth < 150 ? 150 : textWidth;
   dialog.Edit->setGeometry(ToWidgetSize((dialogWidth - editWidth) / 2), dialog.Edit->y(),
                            ToWidgetSize(editWidth), dialog.Edit->height());
   dialog.Edit->clear();
-  dialog.Edit->setText(editText);
+  dialog.Edit->setText(text);
+}
 
-  dialog.Label1->setText(promptText);
-  const std::int64_t labelWidth = labelMetrics.horizontalAdvance(promptText);
+// The prompt centred, as wide as its text.
+void PlaceLabel(TEingabeDialog& dialog, std::int64_t dialogWidth, const QString& prompt,
+                const QFontMetrics& labelMetrics) {
+  dialog.Label1->setText(prompt);
+  const std::int64_t labelWidth = labelMetrics.horizontalAdvance(prompt);
   dialog.Label1->setGeometry(ToWidgetSize((dialogWidth - labelWidth) / 2), dialog.Label1->y(),
                              ToWidgetSize(labelWidth), dialog.Label1->height());
-  dialog.Edit->setText(editText);
+}
 
-  // Centred over the drawing window's client area. Qt's size is the client size; with no
-  // frame drawn by this program the outer and the client width coincide.
+// Centred over the drawing window's client area, or the screen when there is none. Qt's size is
+// the client size; with no frame drawn by this program the outer and the client width coincide.
+void CentreOverDrawingWindow(TEingabeDialog& dialog, std::int64_t dialogWidth) {
   dialog.setFixedSize(ToWidgetSize(dialogWidth), dialog.height());
   int clientX = 0, clientY = 0, clientWidth = 0, clientHeight = 0;
   platform::DrawingWindowClientRect(clientX, clientY, clientWidth, clientHeight);
@@ -186,18 +192,42 @@ void InputString(const std::string& prompt, std::string& text) {
   }
   dialog.move(ToWidgetSize(clientX + (std::int64_t{clientWidth} - dialogWidth) / 2),
               ToWidgetSize(clientY + (std::int64_t{clientHeight} - dialog.height()) / 2));
-  dialog.setWindowTitle(QStringLiteral("Eingabe"));
+}
 
-  dialog.exec();  // the result does not matter: OK, Enter and a close all return the text
-  text = dialog.Edit->text().toUtf8().toStdString();
-
-  // Without a window manager nobody hands the activation back; the start of a run waits for it.
-  // Deferred to the event loop, and skipped if the next dialog is open by then: the drawing
-  // window must not turn active between two questions.
+// Without a window manager nobody hands the activation back; the start of a run waits for it.
+// Deferred to the event loop, and skipped if the next dialog is open by then: the drawing
+// window must not turn active between two questions.
+void HandBackActivation() {
   QTimer::singleShot(0, [] {
     QWidget* window = platform::DrawingWindow();
     if (window != nullptr && QApplication::activeModalWidget() == nullptr) window->activateWindow();
   });
+}
+
+}  // namespace
+
+void InputString(const std::string& prompt, std::string& text) {
+  CreateEingabeDialog();
+  TEingabeDialog& dialog = *EingabeDialog;
+  const QString promptText = QString::fromUtf8(prompt);
+  const QString editText = QString::fromUtf8(text);
+
+  dialog.setToolTip(QString::fromUtf8(DialogHint));  // an empty hint shows nothing
+
+  const QFontMetrics labelMetrics(dialog.Label1->font());
+  const std::int64_t textWidth = 15 * CodePoints(text);
+  const std::int64_t dialogWidth =
+      DialogWidth(dialog, labelMetrics.horizontalAdvance(promptText), textWidth);
+  PlaceButtons(dialog, dialogWidth);
+  PlaceEdit(dialog, dialogWidth, textWidth, editText);
+  PlaceLabel(dialog, dialogWidth, promptText, labelMetrics);
+  dialog.Edit->setText(editText);
+  CentreOverDrawingWindow(dialog, dialogWidth);
+  dialog.setWindowTitle(QStringLiteral("Eingabe"));
+
+  dialog.exec();  // the result does not matter: OK, Enter and a close all return the text
+  text = dialog.Edit->text().toUtf8().toStdString();
+  HandBackActivation();
 }
 
 }  // namespace graphics

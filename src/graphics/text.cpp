@@ -1,34 +1,18 @@
 #include "graphics/text.h"
 
-#include <algorithm>
-#include <climits>
-
+#include "common/saturate.h"
 #include "graphics/colours.h"
 
 namespace graphics {
 
 std::uint8_t TextJustifyH = 0;
 std::uint8_t TextJustifyV = 0;
-std::int32_t TextBackground = 15;
 std::int32_t CursorX = 0, CursorY = 0;
 std::int32_t CharWidth = 0, CharHeight = 0;
-
-namespace {
-
-// Positions far outside the picture stay far outside instead of wrapping around.
-std::int32_t Clamp32(std::int64_t v) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
-}  // namespace
 
 void SetTextJustify(std::uint8_t h, std::uint8_t v) {
   TextJustifyH = h;
   TextJustifyV = v;
-}
-
-void SetTextBackground(std::int32_t index) {
-  TextBackground = index;
 }
 
 void WriteText(std::int32_t x, std::int32_t y, const std::string& text, std::int32_t colour) {
@@ -50,7 +34,7 @@ void WriteText(std::int32_t x, std::int32_t y, const std::string& text, std::int
   std::int64_t py = y - h;
   if (TextJustifyV == 1) py = y - h / 2;
   if (TextJustifyV == 2) py = y;
-  DrawCanvas->TextOut(Clamp32(px), Clamp32(py), text);
+  DrawCanvas->TextOut(SaturateInt32(px), SaturateInt32(py), text);
   DrawCanvas->SetBrushStyle(style);
   DrawCanvas->SetBrushColour(brush);
 }
@@ -72,16 +56,16 @@ void WriteAtCursor(const std::string& text) {
   const std::int64_t w = DrawCanvas->TextWidth(text);
   if (CursorX + w > MaxX()) {
     CursorX = CharWidth;
-    CursorY = Clamp32(std::int64_t{CursorY} + CharHeight);
+    CursorY = SaturateInt32(std::int64_t{CursorY} + CharHeight);
   }
-  WriteText(CursorX, Clamp32(std::int64_t{CursorY} + CharHeight), text, BlackIndex);
-  CursorX = Clamp32(CursorX + w);
+  WriteText(CursorX, SaturateInt32(std::int64_t{CursorY} + CharHeight), text, BlackIndex);
+  CursorX = SaturateInt32(CursorX + w);
 }
 
 void WriteLineAtCursor(const std::string& text) {
   WriteText(CursorX, CursorY, text, BlackIndex);
   CursorX = CharWidth;
-  if (CursorY < ScreenHeight) CursorY = Clamp32(std::int64_t{CursorY} + CharHeight);
+  if (CursorY < ScreenHeight) CursorY = SaturateInt32(std::int64_t{CursorY} + CharHeight);
 }
 
 }  // namespace graphics

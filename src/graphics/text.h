@@ -6,14 +6,12 @@
 
 namespace graphics {
 
-extern std::uint8_t TextJustifyH;    // 0 begins at x, 1 centred on x, 2 ends at x
-extern std::uint8_t TextJustifyV;    // 0 bottom at y, 1 centred on y, 2 top at y
-extern std::int32_t TextBackground;  // colour index, or -1 for transparent
+extern std::uint8_t TextJustifyH;  // 0 begins at x, 1 centred on x, 2 ends at x
+extern std::uint8_t TextJustifyV;  // 0 bottom at y, 1 centred on y, 2 top at y
 extern std::int32_t CursorX, CursorY;
 extern std::int32_t CharWidth, CharHeight;  // size of "T" in the current font
 
 void SetTextJustify(std::uint8_t h, std::uint8_t v);
-void SetTextBackground(std::int32_t index);
 void WriteText(std::int32_t x, std::int32_t y, const std::string& text, std::int32_t colour);
 void SetTextFont(const std::string& name, std::int32_t size, std::int32_t bold);
 void MoveTextCursor(std::int32_t x, std::int32_t y);

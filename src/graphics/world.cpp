@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "common/saturate.h"
 #include "graphics/colours.h"
 #include "graphics/text.h"
 
@@ -19,12 +20,6 @@ double ScaleX = 0, ScaleY = 0;
 namespace {
 
 constexpr std::int32_t OutOfRange = 2147483647;
-
-// Pixel sums near the ends of the 32-bit range must not overflow; they stay at the end.
-std::int32_t Saturate(std::int64_t v) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-      v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
 
 std::int32_t ToPixel(double v) {
   if (std::fabs(v) < 2147483647.0) return static_cast<std::int32_t>(std::nearbyint(v));
@@ -186,13 +181,14 @@ void DrawXAxis(const std::string& title, std::int32_t lineColour, std::int32_t l
   WalkTicks(originX, from, to, step, low, high, [&](double t, std::int64_t n) {
     const std::int32_t x = WorldX(t);
     if (!NearPicture(x, width)) return false;
-    DrawLine(x, yA, x, Saturate(yA + tick), lineColour);
+    DrawLine(x, yA, x, SaturateInt32(yA + tick), lineColour);
     if (Labelled(format, n))
-      WriteText(x, Saturate(yA + tick + CharHeight), FormatReal(t, format), labelColour);
+      WriteText(x, SaturateInt32(yA + tick + CharHeight), FormatReal(t, format), labelColour);
     return true;
   });
   SetTextJustify(2, 2);
-  WriteText(WorldX(to), Saturate(yA + 2 * tick + 2 * std::int64_t{CharHeight}), title, labelColour);
+  WriteText(WorldX(to), SaturateInt32(yA + 2 * tick + 2 * std::int64_t{CharHeight}), title,
+            labelColour);
   SetTextJustify(justifyH, justifyV);
 }
 
@@ -211,13 +207,13 @@ void DrawYAxis(const std::string& title, std::int32_t lineColour, std::int32_t l
   WalkTicks(originY, from, to, step, low, high, [&](double t, std::int64_t n) {
     const std::int32_t y = WorldY(t);
     if (!NearPicture(y, height)) return false;
-    DrawLine(Saturate(xA - tick), y, xA, y, lineColour);
+    DrawLine(SaturateInt32(xA - tick), y, xA, y, lineColour);
     if (Labelled(format, n))
-      WriteText(Saturate(xA - 2 * tick), y, FormatReal(t, format), labelColour);
+      WriteText(SaturateInt32(xA - 2 * tick), y, FormatReal(t, format), labelColour);
     return true;
   });
   SetTextJustify(2, 2);
-  WriteText(Saturate(xA - tick - (w + d + 2) * std::int64_t{CharWidth}), WorldY(to), title,
+  WriteText(SaturateInt32(xA - tick - (w + d + 2) * std::int64_t{CharWidth}), WorldY(to), title,
             labelColour);
   SetTextJustify(justifyH, justifyV);
 }

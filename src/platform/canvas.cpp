@@ -54,6 +54,133 @@ QFont BuildFont(const std::string& name, int pointSize, bool bold) {
   return font;
 }
 
+// A line in Bresenham's terms: n steps along the major axis from (a1, b1), the minor
+// coordinate moving by dm / n per step.
+struct MajorAxisLine {
+  bool xMajor = true;
+  std::int64_t a1 = 0, b1 = 0;  // the first point's major and minor coordinate
+  std::int64_t sa = 1, sb = 1;  // the direction along each axis, +1 or -1
+  std::int64_t dm = 0;          // the minor extent
+  std::int64_t n = 0;           // the major extent: the number of points drawn
+
+  // The minor offset of step i: floor((2 i dm + n) / 2n).
+  std::int64_t Offset(std::int64_t i) const {
+    return static_cast<std::int64_t>((Wide{2} * i * dm + n) / (Wide{2} * n));
+  }
+};
+
+MajorAxisLine ToMajorAxis(int x1, int y1, int x2, int y2) {
+  const std::int64_t dx = std::int64_t{x2} - x1;
+  const std::int64_t dy = std::int64_t{y2} - y1;
+  const std::int64_t adx = dx < 0 ? -dx : dx;
+  const std::int64_t ady = dy < 0 ? -dy : dy;
+  MajorAxisLine line;
+  line.n = std::max(adx, ady);
+  line.xMajor = adx >= ady;
+  line.a1 = line.xMajor ? x1 : y1;
+  line.b1 = line.xMajor ? y1 : x1;
+  line.sa = (line.xMajor ? dx : dy) < 0 ? -1 : 1;
+  const std::int64_t minorDelta = line.xMajor ? dy : dx;
+  line.sb = minorDelta < 0 ? -1 : 1;
+  line.dm = minorDelta < 0 ? -minorDelta : minorDelta;
+  return line;
+}
+
+// The coordinates p whose pen square, [p - w/2, p - w/2 + w - 1], touches [0, size).
+struct PenReach {
+  std::int64_t lo, hi;
+};
+PenReach Reach(std::int64_t size, std::int64_t w) {
+  const std::int64_t half = w / 2;
+  return {half - w + 1, size - 1 + half};
+}
+
+// The steps [iLo, iHi] of 0 .. n - 1 whose major coordinate lies in reach; empty if iLo > iHi.
+void ClipMajor(const MajorAxisLine& line, PenReach reach, std::int64_t& iLo, std::int64_t& iHi) {
+  iLo = 0;
+  iHi = line.n - 1;
+  if (line.sa > 0) {
+    iLo = std::max(iLo, reach.lo - line.a1);
+    iHi = std::min(iHi, reach.hi - line.a1);
+  } else {
+    iLo = std::max(iLo, line.a1 - reach.hi);
+    iHi = std::min(iHi, line.a1 - reach.lo);
+  }
+}
+
+// Narrows the steps [iLo, iHi] to those whose minor coordinate lies in reach. The offset never
+// falls as i grows, so both ends are found by bisection. False when no step is left.
+bool ClipMinor(const MajorAxisLine& line, PenReach reach, std::int64_t& iLo, std::int64_t& iHi) {
+  const std::int64_t qLo = line.sb > 0 ? reach.lo - line.b1 : line.b1 - reach.hi;
+  const std::int64_t qHi = line.sb > 0 ? reach.hi - line.b1 : line.b1 - reach.lo;
+  if (line.Offset(iLo) > qHi || line.Offset(iHi) < qLo) return false;
+  std::int64_t lo = iLo, hi = iHi;  // first i with offset(i) >= qLo
+  while (lo < hi) {
+    const std::int64_t mid = lo + (hi - lo) / 2;
+    if (line.Offset(mid) >= qLo)
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  iLo = lo;
+  lo = iLo;
+  hi = iHi;  // last i with offset(i) <= qHi
+  while (lo < hi) {
+    const std::int64_t mid = lo + (hi - lo + 1) / 2;
+    if (line.Offset(mid) <= qHi)
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  iHi = lo;
+  return true;
+}
+
+// A point stamped as a square of the pen's width, cut to the picture.
+struct PenStamp {
+  QImage& image;
+  int width, height;
+  std::int64_t w, half;
+  QRgb rgb;
+
+  void operator()(std::int64_t x, std::int64_t y) const {
+    if (w == 1) {
+      if (x >= 0 && x < width && y >= 0 && y < height)
+        reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)))[x] = rgb;
+      return;
+    }
+    const std::int64_t left = std::max<std::int64_t>(x - half, 0);
+    const std::int64_t right = std::min<std::int64_t>(x - half + w, width);
+    const std::int64_t top = std::max<std::int64_t>(y - half, 0);
+    const std::int64_t bottom = std::min<std::int64_t>(y - half + w, height);
+    for (std::int64_t row = top; row < bottom; ++row) {
+      QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(row)));
+      std::fill(line + left, line + right, rgb);
+    }
+  }
+};
+
+// Stamps the steps iLo .. iHi, the minor offset carried along as quotient and remainder.
+void WalkLine(const MajorAxisLine& line, std::int64_t iLo, std::int64_t iHi,
+              const PenStamp& stamp) {
+  const Wide start = Wide{2} * iLo * line.dm + line.n;
+  std::int64_t q = static_cast<std::int64_t>(start / (Wide{2} * line.n));
+  std::int64_t r = static_cast<std::int64_t>(start % (Wide{2} * line.n));
+  for (std::int64_t i = iLo; i <= iHi; ++i) {
+    const std::int64_t a = line.a1 + line.sa * i;
+    const std::int64_t b = line.b1 + line.sb * q;
+    if (line.xMajor)
+      stamp(a, b);
+    else
+      stamp(b, a);
+    r += 2 * line.dm;
+    if (r >= 2 * line.n) {
+      r -= 2 * line.n;
+      ++q;
+    }
+  }
+}
+
 }  // namespace
 
 // The font is built on first use: a QFont needs the application object, a canvas does not.
@@ -161,101 +288,18 @@ void Canvas::FillRect(int left, int top, int right, int bottom) {
 void Canvas::Line(int x1, int y1, int x2, int y2) {
   QImage& image = impl_->image;
   if (image.isNull()) return;
-  const std::int64_t dx = std::int64_t{x2} - x1;
-  const std::int64_t dy = std::int64_t{y2} - y1;
-  const std::int64_t adx = dx < 0 ? -dx : dx;
-  const std::int64_t ady = dy < 0 ? -dy : dy;
-  const std::int64_t n = std::max(adx, ady);
-  if (n == 0) return;
+  const MajorAxisLine line = ToMajorAxis(x1, y1, x2, y2);
+  if (line.n == 0) return;
   ++impl_->changes;
-  const bool xMajor = adx >= ady;
-  const std::int64_t a1 = xMajor ? x1 : y1;
-  const std::int64_t b1 = xMajor ? y1 : x1;
-  const std::int64_t sa = (xMajor ? dx : dy) < 0 ? -1 : 1;
-  const std::int64_t minorDelta = xMajor ? dy : dx;
-  const std::int64_t sb = minorDelta < 0 ? -1 : 1;
-  const std::int64_t dm = minorDelta < 0 ? -minorDelta : minorDelta;
-
-  // A point p is stamped on [p - w/2, p - w/2 + w - 1]; it touches [0, size) for these p.
   const std::int64_t w = impl_->penWidth;
-  const std::int64_t half = w / 2;
-  const std::int64_t aSize = xMajor ? image.width() : image.height();
-  const std::int64_t bSize = xMajor ? image.height() : image.width();
-  const std::int64_t aLo = half - w + 1, aHi = aSize - 1 + half;
-  const std::int64_t bLo = half - w + 1, bHi = bSize - 1 + half;
-
-  std::int64_t iLo = 0, iHi = n - 1;
-  if (sa > 0) {
-    iLo = std::max(iLo, aLo - a1);
-    iHi = std::min(iHi, aHi - a1);
-  } else {
-    iLo = std::max(iLo, a1 - aHi);
-    iHi = std::min(iHi, a1 - aLo);
-  }
+  const std::int64_t majorSize = line.xMajor ? image.width() : image.height();
+  const std::int64_t minorSize = line.xMajor ? image.height() : image.width();
+  std::int64_t iLo = 0, iHi = 0;
+  ClipMajor(line, Reach(majorSize, w), iLo, iHi);
   if (iLo > iHi) return;
-
-  const std::int64_t qLo = sb > 0 ? bLo - b1 : b1 - bHi;
-  const std::int64_t qHi = sb > 0 ? bHi - b1 : b1 - bLo;
-  auto offset = [&](std::int64_t i) {
-    return static_cast<std::int64_t>((Wide{2} * i * dm + n) / (Wide{2} * n));
-  };
-  if (offset(iLo) > qHi || offset(iHi) < qLo) return;
-  {
-    std::int64_t lo = iLo, hi = iHi;  // first i with offset(i) >= qLo
-    while (lo < hi) {
-      const std::int64_t mid = lo + (hi - lo) / 2;
-      if (offset(mid) >= qLo)
-        hi = mid;
-      else
-        lo = mid + 1;
-    }
-    iLo = lo;
-    lo = iLo;
-    hi = iHi;  // last i with offset(i) <= qHi
-    while (lo < hi) {
-      const std::int64_t mid = lo + (hi - lo + 1) / 2;
-      if (offset(mid) <= qHi)
-        lo = mid;
-      else
-        hi = mid - 1;
-    }
-    iHi = lo;
-  }
-
-  const QRgb rgb = ToQRgb(impl_->penColour);
-  const int width = image.width(), height = image.height();
-  auto plot = [&](std::int64_t x, std::int64_t y) {
-    if (w == 1) {
-      if (x >= 0 && x < width && y >= 0 && y < height)
-        reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)))[x] = rgb;
-      return;
-    }
-    const std::int64_t left = std::max<std::int64_t>(x - half, 0);
-    const std::int64_t right = std::min<std::int64_t>(x - half + w, width);
-    const std::int64_t top = std::max<std::int64_t>(y - half, 0);
-    const std::int64_t bottom = std::min<std::int64_t>(y - half + w, height);
-    for (std::int64_t row = top; row < bottom; ++row) {
-      QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(row)));
-      std::fill(line + left, line + right, rgb);
-    }
-  };
-
-  const Wide start = Wide{2} * iLo * dm + n;
-  std::int64_t q = static_cast<std::int64_t>(start / (Wide{2} * n));
-  std::int64_t r = static_cast<std::int64_t>(start % (Wide{2} * n));
-  for (std::int64_t i = iLo; i <= iHi; ++i) {
-    const std::int64_t a = a1 + sa * i;
-    const std::int64_t b = b1 + sb * q;
-    if (xMajor)
-      plot(a, b);
-    else
-      plot(b, a);
-    r += 2 * dm;
-    if (r >= 2 * n) {
-      r -= 2 * n;
-      ++q;
-    }
-  }
+  if (!ClipMinor(line, Reach(minorSize, w), iLo, iHi)) return;
+  WalkLine(line, iLo, iHi,
+           PenStamp{image, image.width(), image.height(), w, w / 2, ToQRgb(impl_->penColour)});
 }
 
 void Canvas::TextOut(int x, int y, const std::string& text) {

@@ -300,25 +300,65 @@ TEST_F(RunningDisplay, MissingPlanetaryFilesEndTheBatchAtTheLastCompletedStep) {
   EXPECT_NE(screen.Rows(dateBottom - ch, dateBottom), endDate);
 }
 
-// Whatever the parameters, a batch must stay defined behaviour (the sanitizer run proves it).
+// The instant shown after one batch from (date, time): StepsPerBatch steps of the time step,
+// the date that of the last step, or unchanged when there is none.
+void BatchRule(astro::CalDate& date, double& time, double step) {
+  const std::int32_t steps = app::StepsPerBatch(step);
+  if (steps <= 0) return;
+  double jd = astro::JulianDay(date, time);
+  for (std::int32_t i = 0; i < steps; ++i) jd += step;
+  astro::CalendarDate(date, time, jd);
+}
+
+bool SameValue(double a, double b) {
+  return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+// Whatever the parameters, a batch must stay defined behaviour (the sanitizer run proves it)
+// and still take exactly its steps: the date shown afterwards is the rule's, saturated dates
+// and the date of no instant included.
 TEST_F(RunningDisplay, AbsurdParametersStillMakeABatch) {
   struct Case {
     astro::CalDate date;
     double time, step;
+    std::int32_t steps;
   };
   for (const Case& c :
-       {Case{{INT_MAX, INT_MAX, INT_MAX}, 1e300, 13.75},
-        Case{{INT_MIN, INT_MIN, INT_MIN}, -1e300, 13.75}, Case{{0, 0, 0}, NAN, 13.75},
-        Case{{1, 1, 1990}, 1, 1e300}, Case{{1, 1, 1990}, 1, -1e-300}, Case{{1, 1, 1990}, 1, NAN},
-        Case{{1, 1, 1990}, INFINITY, 27.5}}) {
+       {Case{{INT_MAX, INT_MAX, INT_MAX}, 1e300, 13.75, 2},
+        Case{{INT_MIN, INT_MIN, INT_MIN}, -1e300, 13.75, 2}, Case{{0, 0, 0}, NAN, 13.75, 2},
+        Case{{1, 1, 1990}, 1, 1e300, 0}, Case{{1, 1, 1990}, 1, -1e-300, 0},
+        Case{{1, 1, 1990}, 1, NAN, 0}, Case{{1, 1, 1990}, INFINITY, 27.5, 1},
+        Case{{1, 1, -1000000}, 23.59, 13.75, 2}, Case{{15, 6, 1999999999}, 0, 0.275, 100}}) {
+    SCOPED_TRACE("time " + std::to_string(c.time) + ", step " + std::to_string(c.step));
+    EXPECT_EQ(app::StepsPerBatch(c.step), c.steps);
     app::CurrentDate = c.date;
     app::CurrentTime = c.time;
     app::TimeStep = c.step;
     app::StepDelay = 0;
-    app::AdvanceBatch();
-    app::AdvanceBatch();
+    astro::CalDate date = c.date;
+    double time = c.time;
+    for (int batch = 0; batch < 2; ++batch) {
+      app::AdvanceBatch();
+      BatchRule(date, time, c.step);
+      EXPECT_EQ(app::CurrentDate.Day, date.Day) << batch;
+      EXPECT_EQ(app::CurrentDate.Month, date.Month) << batch;
+      EXPECT_EQ(app::CurrentDate.Year, date.Year) << batch;
+      EXPECT_PRED2(SameValue, app::CurrentTime, time) << batch;
+    }
   }
-  SUCCEED();
+  // The saturated ends of the calendar, and no date at all for an instant that is not a number.
+  app::CurrentDate = {INT_MAX, INT_MAX, INT_MAX};
+  app::CurrentTime = 1e300;
+  app::TimeStep = 13.75;
+  app::AdvanceBatch();
+  EXPECT_EQ(app::CurrentDate.Year, INT_MAX);
+  EXPECT_EQ(app::CurrentDate.Month, 12);
+  EXPECT_EQ(app::CurrentDate.Day, 31);
+  app::CurrentDate = {0, 0, 0};
+  app::CurrentTime = NAN;
+  app::AdvanceBatch();
+  EXPECT_EQ(app::CurrentDate.Year, 0);
+  EXPECT_TRUE(std::isnan(app::CurrentTime));
 }
 
 }  // namespace

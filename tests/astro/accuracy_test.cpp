@@ -18,6 +18,7 @@
 #include "astro/angles.h"
 #include "astro/calendar.h"
 #include "astro/libration.h"
+#include "astro/obliquity.h"
 
 using namespace astro;
 

@@ -48,21 +48,6 @@ TEST(JulianCenturies, Epochs) {
   EXPECT_DOUBLE_EQ(JulianCenturies(2451545.0 + 36525.0), 1.0);
 }
 
-TEST(MeanObliquity, IauPolynomial) {
-  double eps, s, c;
-  MeanObliquity(eps, s, c, 0.0);
-  EXPECT_DOUBLE_EQ(eps, 23.43929111 * std::numbers::pi / 180);
-  EXPECT_EQ(s, std::sin(eps));
-  EXPECT_EQ(c, std::cos(eps));
-  // 10 April 1987: 23 deg 26' 27.407".
-  MeanObliquity(eps, s, c, -0.127296372348);
-  EXPECT_NEAR(eps * 180 / std::numbers::pi * 3600, 23 * 3600 + 26 * 60 + 27.407, 0.0005);
-  // The cubic term counts with a plus sign: at T = 10 it adds 1.813" to the linear fall.
-  MeanObliquity(eps, s, c, 10.0);
-  EXPECT_NEAR(eps * 180 / std::numbers::pi * 3600, 23.43929111 * 3600 - 468.15 - 0.059 + 1.813,
-              1e-6);
-}
-
 struct JdCase {
   CalDate date;
   double time;  // hh.mm MEZ

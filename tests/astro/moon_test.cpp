@@ -72,17 +72,15 @@ SphericalPosition DirectPosition(double T) {
   const double x[4] = {d, m, mPrime, f};
   const double lPrime = Reduce2Pi(Poly4(MoonArgumentPolynomials[5], T) * kDeg);
   double l = 0, r = 0, b = 0;
-  for (const auto& row : LongitudeDistanceTerms) {
-    double theta = 0;
-    for (int i = 0; i < 4; ++i) theta += row[i] * x[i];
-    const double factor = std::pow(e, std::abs(row[1]));
-    l += row[4] * factor * std::sin(theta);
-    r += row[5] * factor * std::cos(theta);
+  for (const LongitudeDistanceTerm& t : LongitudeDistanceTerms) {
+    const double theta = t.D * x[0] + t.M * x[1] + t.MPrime * x[2] + t.F * x[3];
+    const double factor = std::pow(e, std::abs(t.M));
+    l += t.Longitude * factor * std::sin(theta);
+    r += t.Distance * factor * std::cos(theta);
   }
-  for (const auto& row : LatitudeTerms) {
-    double theta = 0;
-    for (int i = 0; i < 4; ++i) theta += row[i] * x[i];
-    b += row[4] * std::pow(e, std::abs(row[1])) * std::sin(theta);
+  for (const LatitudeTerm& t : LatitudeTerms) {
+    const double theta = t.D * x[0] + t.M * x[1] + t.MPrime * x[2] + t.F * x[3];
+    b += t.Latitude * std::pow(e, std::abs(t.M)) * std::sin(theta);
   }
   const double a1 = (119.75 + 131.849 * T) * kDeg;
   const double a2 = (53.09 + 479264.29 * T) * kDeg;
@@ -112,16 +110,24 @@ TEST(MoonPosition, AngleAdditionMatchesDirectSum) {
   EXPECT_GT(aboveTwoPi, 0);
 }
 
-template <std::size_t N, std::size_t Rows>
-void CheckSums(const std::array<std::array<std::int32_t, N>, Rows>& table,
-               const std::int64_t (&sums)[N], const std::int64_t (&weighted)[N],
-               const std::int64_t (&absolute)[N]) {
+// The term's fields in the printed column order.
+std::array<std::int32_t, 6> Columns(const LongitudeDistanceTerm& t) {
+  return {t.D, t.M, t.MPrime, t.F, t.Longitude, t.Distance};
+}
+std::array<std::int32_t, 5> Columns(const LatitudeTerm& t) {
+  return {t.D, t.M, t.MPrime, t.F, t.Latitude};
+}
+
+template <std::size_t N, typename Term, std::size_t Rows>
+void CheckSums(const std::array<Term, Rows>& table, const std::int64_t (&sums)[N],
+               const std::int64_t (&weighted)[N], const std::int64_t (&absolute)[N]) {
   for (std::size_t col = 0; col < N; ++col) {
     std::int64_t sum = 0, weight = 0, abs = 0;
     for (std::size_t r = 0; r < Rows; ++r) {
-      sum += table[r][col];
-      weight += static_cast<std::int64_t>(r + 1) * table[r][col];
-      abs += std::abs(table[r][col]);
+      const std::array<std::int32_t, N> row = Columns(table[r]);
+      sum += row[col];
+      weight += static_cast<std::int64_t>(r + 1) * row[col];
+      abs += std::abs(row[col]);
     }
     EXPECT_EQ(sum, sums[col]) << "column " << col;
     EXPECT_EQ(weight, weighted[col]) << "column " << col;
@@ -138,17 +144,19 @@ TEST(MoonTables, MatchThePrintedRows) {
             {3245, 321, -39, -298, 11179311, -40734001}, {97, 34, 70, 24, 9198091, 29682638});
   CheckSums(LatitudeTerms, {95, 2, 3, -6, 6044003}, {3258, 12, -1, -298, 8505427},
             {95, 28, 57, 68, 6084317});
-  EXPECT_EQ(LongitudeDistanceTerms[0], (LongitudeDistanceRow{0, 0, 1, 0, 6288774, -20905355}));
-  EXPECT_EQ(LongitudeDistanceTerms[59], (LongitudeDistanceRow{2, 0, -1, -2, 0, 8752}));
-  EXPECT_EQ(LatitudeTerms[0], (LatitudeRow{0, 0, 0, 1, 5128122}));
-  EXPECT_EQ(LatitudeTerms[59], (LatitudeRow{2, -2, 0, 1, 107}));
+  EXPECT_EQ(LongitudeDistanceTerms[0], (LongitudeDistanceTerm{0, 0, 1, 0, 6288774, -20905355}));
+  EXPECT_EQ(LongitudeDistanceTerms[59], (LongitudeDistanceTerm{2, 0, -1, -2, 0, 8752}));
+  EXPECT_EQ(LatitudeTerms[0], (LatitudeTerm{0, 0, 0, 1, 5128122}));
+  EXPECT_EQ(LatitudeTerms[59], (LatitudeTerm{2, -2, 0, 1, 107}));
   const int limits[4] = {4, 2, 4, 3};
-  for (const auto& row : LongitudeDistanceTerms) {
+  for (const LongitudeDistanceTerm& term : LongitudeDistanceTerms) {
+    const std::array<std::int32_t, 6> row = Columns(term);
     EXPECT_FALSE(row[0] == 0 && row[1] == 0 && row[2] == 0 && row[3] == 0);
     for (int i = 0; i < 4; ++i) EXPECT_LE(std::abs(row[i]), i == 3 ? 2 : limits[i]);
     EXPECT_LE(std::abs(row[4]), 6288774);
   }
-  for (const auto& row : LatitudeTerms) {
+  for (const LatitudeTerm& term : LatitudeTerms) {
+    const std::array<std::int32_t, 5> row = Columns(term);
     EXPECT_FALSE(row[0] == 0 && row[1] == 0 && row[2] == 0 && row[3] == 0);
     for (int i = 0; i < 4; ++i) EXPECT_LE(std::abs(row[i]), limits[i]);
     EXPECT_NE(row[3], 0);  // every latitude term moves with F

@@ -27,11 +27,10 @@ void DirectNutation(double& dPsi, double& dEps, double T) {
   for (int i = 0; i < 5; ++i) x[i] = Poly3(NutationArgumentPolynomials[i], T) * kDeg;
   double psi = (-17.1996 - 0.01742 * T) * std::sin(x[4]);
   double eps = (9.2025 + 0.00089 * T) * std::cos(x[4]);
-  for (const auto& row : NutationTerms) {
-    double theta = 0;
-    for (int i = 0; i < 5; ++i) theta += row[i] * x[i];
-    psi += (row[5] * 1e-4 + row[6] * 1e-5 * T) * std::sin(theta);
-    eps += (row[7] * 1e-4 + row[8] * 1e-5 * T) * std::cos(theta);
+  for (const NutationTerm& t : NutationTerms) {
+    const double theta = t.MPrime * x[0] + t.M * x[1] + t.F * x[2] + t.D * x[3] + t.Omega * x[4];
+    psi += (t.Longitude * 1e-4 + t.LongitudeRate * 1e-5 * T) * std::sin(theta);
+    eps += (t.Obliquity * 1e-4 + t.ObliquityRate * 1e-5 * T) * std::cos(theta);
   }
   dPsi = psi * kArcsec;
   dEps = eps * kArcsec;
@@ -56,6 +55,12 @@ TEST(Nutation, StaysWithinItsAmplitude) {
   }
 }
 
+// The term's fields in the printed column order.
+std::array<std::int32_t, 9> Columns(const NutationTerm& t) {
+  return {t.MPrime,       t.M, t.F, t.D, t.Omega, t.Longitude, t.LongitudeRate, t.Obliquity,
+          t.ObliquityRate};
+}
+
 // Sums over the printed table, worked out from it once: a mistyped, dropped or swapped row
 // changes at least one of them.
 TEST(NutationTable, MatchesThePrintedRows) {
@@ -66,18 +71,20 @@ TEST(NutationTable, MatchesThePrintedRows) {
   for (int col = 0; col < 9; ++col) {
     std::int64_t sum = 0, weight = 0, abs = 0;
     for (std::size_t r = 0; r < NutationTerms.size(); ++r) {
-      sum += NutationTerms[r][col];
-      weight += static_cast<std::int64_t>(r + 1) * NutationTerms[r][col];
-      abs += std::abs(NutationTerms[r][col]);
+      const std::int32_t v = Columns(NutationTerms[r])[col];
+      sum += v;
+      weight += static_cast<std::int64_t>(r + 1) * v;
+      abs += std::abs(v);
     }
     EXPECT_EQ(sum, sums[col]) << "column " << col;
     EXPECT_EQ(weight, weighted[col]) << "column " << col;
     EXPECT_EQ(abs, absolute[col]) << "column " << col;
   }
   // The largest periodic term comes first, the leading term in Omega alone is not in the table.
-  EXPECT_EQ(NutationTerms[0], (NutationRow{0, 0, 2, -2, 2, -13187, -16, 5736, -31}));
-  EXPECT_EQ(NutationTerms[61], (NutationRow{1, 0, 2, 0, 0, 3, 0, 0, 0}));
-  for (const auto& row : NutationTerms) {
+  EXPECT_EQ(NutationTerms[0], (NutationTerm{0, 0, 2, -2, 2, -13187, -16, 5736, -31}));
+  EXPECT_EQ(NutationTerms[61], (NutationTerm{1, 0, 2, 0, 0, 3, 0, 0, 0}));
+  for (const NutationTerm& term : NutationTerms) {
+    const std::array<std::int32_t, 9> row = Columns(term);
     EXPECT_FALSE(row[0] == 0 && row[1] == 0 && row[2] == 0 && row[3] == 0 && row[4] == 0);
     EXPECT_FALSE(row[0] == 0 && row[1] == 0 && row[2] == 0 && row[3] == 0 && row[4] == 1);
     EXPECT_LE(std::abs(row[0]), 3);
@@ -101,14 +108,6 @@ TEST(NutationTable, ArgumentPolynomials) {
                 2 * 100 * NutationArgumentPolynomials[i][2], 1e-6)
         << i;
   }
-}
-
-TEST(MeanObliquityLaskar, KnownValues) {
-  EXPECT_NEAR(MeanObliquityLaskar(0.0) / kArcsec, 84381.448, 1e-9);
-  EXPECT_NEAR(MeanObliquityLaskar(-0.127296372348) / kArcsec, 23 * 3600 + 26 * 60 + 27.407, 0.0005);
-  // All eleven coefficients at once: U = 1, and U = -1 for the alternating sum.
-  EXPECT_NEAR(MeanObliquityLaskar(100.0) / kArcsec, 81401.348, 1e-7);
-  EXPECT_NEAR(MeanObliquityLaskar(-100.0) / kArcsec, 87238.228, 1e-7);
 }
 
 TEST(EclipticToEquatorial, KnownPlace) {

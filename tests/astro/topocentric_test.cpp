@@ -10,6 +10,7 @@
 #include "astro/moon.h"
 #include "astro/moon_physical.h"
 #include "astro/nutation.h"
+#include "astro/obliquity.h"
 
 namespace {
 

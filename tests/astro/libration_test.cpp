@@ -11,6 +11,7 @@
 
 #include "astro/angles.h"
 #include "astro/calendar.h"
+#include "astro/obliquity.h"
 #include "astro/planets.h"
 #include "common/io_error.h"
 #include "planet_fixture.h"

@@ -1,1 +1,0 @@
-libration_bench(astro astro)

@@ -1,1 +1,0 @@
-libration_bench(gif graphics gif Qt6::Gui)
