@@ -297,6 +297,17 @@ DeviceColour Canvas::Pixel(int x, int y) const {
   return FromQRgb(reinterpret_cast<const QRgb*>(impl_->image.constScanLine(y))[x]);
 }
 
+void Canvas::PixelRow(int x, int y, int count, DeviceColour* out) const {
+  if (count <= 0) return;
+  std::fill(out, out + count, NoColour);
+  if (y < 0 || y >= impl_->height) return;
+  // The part of the row inside the picture, in 64 bits: x + count may pass the int range.
+  const std::int64_t from = std::max<std::int64_t>(x, 0);
+  const std::int64_t to = std::min<std::int64_t>(std::int64_t{x} + count, impl_->width);
+  const QRgb* line = reinterpret_cast<const QRgb*>(impl_->image.constScanLine(y));
+  for (std::int64_t i = from; i < to; ++i) out[i - x] = FromQRgb(line[i]);
+}
+
 void Canvas::SetPixel(int x, int y, DeviceColour colour) {
   QImage& image = impl_->image;
   if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return;

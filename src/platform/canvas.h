@@ -55,6 +55,8 @@ class Canvas {
   int TextHeight(const std::string& text) const;
 
   DeviceColour Pixel(int x, int y) const;  // NoColour outside the picture
+  // The pixels (x, y) .. (x + count - 1, y) into out[0 .. count - 1], as Pixel gives them.
+  void PixelRow(int x, int y, int count, DeviceColour* out) const;
   void SetPixel(int x, int y, DeviceColour colour);
 
   struct Impl;
