@@ -332,3 +332,99 @@ TEST_F(GifWriterTest, FailedWriteRaisesIoErrorAndTheNextCaptureWorks) {
 }
 
 }  // namespace
+
+namespace {
+
+// A looping animation of three frames: the whole screen, then two sub-rectangles drawn over it.
+TEST_F(GifWriterTest, AnimationHasLoopDelayDisposalAndSubRectangleFrames) {
+  constexpr std::int32_t W = 61, H = 37;
+  struct Frame {
+    std::int32_t Left, Top, Width, Height;
+    PixelFunction Source;
+  };
+  const std::vector<Frame> frames = {
+      {0, 0, W, H, Stripes}, {5, 7, 20, 11, Random16}, {W - 1, H - 1, 1, 1, Random256}};
+  const std::string file = dir_.File("animation.gif");
+  {
+    gif::GifAnimation animation(file, W, H, colours_, 25);
+    for (const Frame& f : frames)
+      animation.AddFrame(f.Left, f.Top, f.Width, f.Height, Rows(f.Source));
+    animation.Finish();
+  }
+  const auto bytes = ReadBytes(file);
+  ASSERT_GT(bytes.size(), 800u);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "GIF89a");
+  EXPECT_EQ(giftest::Word(bytes, 6), W);
+  EXPECT_EQ(giftest::Word(bytes, 8), H);
+  EXPECT_EQ(bytes[10], 0xF7);
+  const std::vector<std::uint8_t> loop = {0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P',
+                                          'E',  '2',  '.',  '0', 3,   1,   0,   0,   0};
+  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 781, bytes.begin() + 800), loop);
+  EXPECT_EQ(bytes.back(), 0x3B);
+
+  int error = 0;
+  GifFileType* gif = DGifOpenFileName(file.c_str(), &error);
+  ASSERT_NE(gif, nullptr);
+  ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+  ASSERT_EQ(gif->ImageCount, 3);
+  // The screen as a viewer builds it: each frame drawn over the ones before.
+  std::vector<std::uint8_t> screen(static_cast<std::size_t>(W) * H, 0);
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    const SavedImage& image = gif->SavedImages[k];
+    const Frame& f = frames[static_cast<std::size_t>(k)];
+    EXPECT_EQ(image.ImageDesc.Left, f.Left);
+    EXPECT_EQ(image.ImageDesc.Top, f.Top);
+    ASSERT_EQ(image.ImageDesc.Width, f.Width);
+    ASSERT_EQ(image.ImageDesc.Height, f.Height);
+    EXPECT_EQ(image.ImageDesc.ColorMap, nullptr);
+    GraphicsControlBlock gcb;
+    ASSERT_EQ(DGifSavedExtensionToGCB(gif, k, &gcb), GIF_OK);
+    EXPECT_EQ(gcb.DisposalMode, DISPOSE_DO_NOT);
+    EXPECT_EQ(gcb.DelayTime, 25);
+    EXPECT_EQ(gcb.TransparentColor, NO_TRANSPARENT_COLOR);
+    EXPECT_FALSE(gcb.UserInputFlag);
+    for (std::int32_t y = 0; y < f.Height; ++y)
+      for (std::int32_t x = 0; x < f.Width; ++x)
+        screen[static_cast<std::size_t>(f.Top + y) * W + f.Left + x] =
+            image.RasterBits[y * f.Width + x];
+    for (std::int32_t y = 0; y < H; ++y) {
+      for (std::int32_t x = 0; x < W; ++x) {
+        std::int32_t expected = Stripes(x, y);
+        for (int j = 1; j <= k; ++j) {
+          const Frame& g = frames[static_cast<std::size_t>(j)];
+          if (x >= g.Left && x < g.Left + g.Width && y >= g.Top && y < g.Top + g.Height)
+            expected = g.Source(x, y) & 0xFF;
+        }
+        ASSERT_EQ(screen[static_cast<std::size_t>(y) * W + x], expected) << x << ", " << y;
+      }
+    }
+  }
+  // The loop extension comes before the first frame.
+  const SavedImage& first = gif->SavedImages[0];
+  bool looped = false;
+  for (int i = 0; i + 1 < first.ExtensionBlockCount; ++i) {
+    const ExtensionBlock& b = first.ExtensionBlocks[i];
+    if (b.Function == APPLICATION_EXT_FUNC_CODE && b.ByteCount == 11 &&
+        std::memcmp(b.Bytes, "NETSCAPE2.0", 11) == 0) {
+      const ExtensionBlock& data = first.ExtensionBlocks[i + 1];
+      looped =
+          data.ByteCount == 3 && data.Bytes[0] == 1 && data.Bytes[1] == 0 && data.Bytes[2] == 0;
+    }
+  }
+  EXPECT_TRUE(looped);
+  DGifCloseFile(gif, &error);
+}
+
+TEST_F(GifWriterTest, AnimationThatCannotBeCreatedRaisesIoError) {
+  const std::string name = dir_.File("missing/animation.gif");
+  try {
+    gif::GifAnimation animation(name, 10, 10, colours_, 10);
+    FAIL() << "no error raised";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.FileName, name);
+    EXPECT_EQ(e.SystemText, std::strerror(ENOENT));
+  }
+}
+
+}  // namespace
