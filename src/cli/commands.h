@@ -7,4 +7,7 @@ namespace cli {
 extern const char* const TableUsage;
 void Table(int argc, char** argv);
 
+extern const char* const RenderUsage;
+void Render(int argc, char** argv);
+
 }  // namespace cli

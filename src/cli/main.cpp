@@ -18,6 +18,7 @@ struct Command {
 
 const Command Commands[] = {
     {"table", &cli::TableUsage, cli::Table},
+    {"render", &cli::RenderUsage, cli::Render},
 };
 
 void PrintUsage() {
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
   }
   if (chosen == nullptr) {
     return Fail(2, command.empty()
-                       ? "missing command \"table\" (see --help)"
+                       ? "missing command \"table\" or \"render\" (see --help)"
                        : "unknown command \"" + std::string(command) + "\" (see --help)");
   }
   try {

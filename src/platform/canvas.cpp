@@ -1,6 +1,9 @@
 #include "platform/canvas.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QFontMetrics>
+#include <QImageWriter>
 #include <QPainter>
 #include <QString>
 #include <algorithm>
@@ -313,6 +316,20 @@ void Canvas::SetPixel(int x, int y, DeviceColour colour) {
   if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return;
   reinterpret_cast<QRgb*>(image.scanLine(y))[x] = ToQRgb(colour);
   ++impl_->changes;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+std::vector<std::uint8_t> Canvas::PngBytes() const {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "png");
+  // An encoder that fails on a picture in memory has nothing to say about any file.
+  if (!writer.write(impl_->image)) return {};
+  return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
 }  // namespace platform
