@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "astro/calendar.h"
 #include "platform/canvas.h"
@@ -19,5 +20,13 @@ namespace app {
 // Needs the platform's application object; throws IoError as a batch does.
 void RenderRun(platform::Canvas& canvas, const astro::CalDate& date, double time, double step,
                std::int32_t batches, const std::function<void(std::int32_t)>& afterBatch = {});
+
+// The figure growing, as a looping GIF89a animation of the render above: a frame after every
+// `every` batches and after the last one (the layout alone when there are none), each shown for
+// the delay. Frames after the first hold only the rectangle that changed since the frame before
+// and leave the rest of the screen as it was. Throws IoError for the file as the GIF writer does.
+void RenderAnimation(const std::string& name, platform::Canvas& canvas, const astro::CalDate& date,
+                     double time, double step, std::int32_t batches, std::int32_t every,
+                     std::int32_t delayCentiseconds);
 
 }  // namespace app

@@ -200,70 +200,6 @@ void WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes)
   if (!closed) throw IoError::FromErrno(name, errno != 0 ? errno : EIO);
 }
 
-// The whole screen's colour indexes, row by row, as the GIF capture reads them.
-std::vector<std::uint8_t> ScreenIndexes(std::int32_t width, std::int32_t height) {
-  std::vector<std::uint8_t> indexes(static_cast<std::size_t>(width) * height);
-  for (std::int32_t y = 0; y < height; ++y)
-    graphics::PixelColourIndexes(0, y, width, indexes.data() + static_cast<std::size_t>(y) * width);
-  return indexes;
-}
-
-struct Rectangle {
-  std::int32_t Left = 0, Top = 0, Width = 0, Height = 0;
-};
-
-// The smallest rectangle holding every pixel that differs between the two screens; a single
-// pixel where nothing does, since a frame needs one.
-Rectangle ChangedRectangle(const std::vector<std::uint8_t>& before,
-                           const std::vector<std::uint8_t>& after, std::int32_t width,
-                           std::int32_t height) {
-  std::int32_t left = width, right = -1, top = height, bottom = -1;
-  for (std::int32_t y = 0; y < height; ++y) {
-    const std::uint8_t* a = before.data() + static_cast<std::size_t>(y) * width;
-    const std::uint8_t* b = after.data() + static_cast<std::size_t>(y) * width;
-    const auto first = std::mismatch(a, a + width, b).first;
-    if (first == a + width) continue;
-    std::int32_t last = width - 1;
-    while (a[last] == b[last]) --last;
-    left = std::min(left, static_cast<std::int32_t>(first - a));
-    right = std::max(right, last);
-    top = std::min(top, y);
-    bottom = y;
-  }
-  if (right < 0) return {0, 0, 1, 1};
-  return {left, top, right - left + 1, bottom - top + 1};
-}
-
-void WriteAnimation(const RenderOptions& o, platform::Canvas& canvas, const astro::CalDate& date,
-                    double time, const std::string& name) {
-  const std::int32_t every = o.every.value_or(1);
-  // Hundredths of a second, to nearest, halves to even.
-  const auto delay = static_cast<std::int32_t>(
-      std::nearbyint(static_cast<double>(o.delayMs.value_or(100)) / 10.0));
-  std::optional<gif::GifAnimation> animation;
-  std::vector<std::uint8_t> shown;
-  app::RenderRun(canvas, date, time, o.step, o.batches, [&](std::int32_t batch) {
-    if (batch == 0) {
-      // The palette is in force once the layout is drawn.
-      animation.emplace(name, o.width, o.height, graphics::GifColours(), delay);
-      if (o.batches > 0) return;
-    } else if (batch % every != 0 && batch != o.batches) {
-      return;
-    }
-    std::vector<std::uint8_t> screen = ScreenIndexes(o.width, o.height);
-    const Rectangle r = shown.empty() ? Rectangle{0, 0, o.width, o.height}
-                                      : ChangedRectangle(shown, screen, o.width, o.height);
-    animation->AddFrame(r.Left, r.Top, r.Width, r.Height,
-                        [&](std::int32_t x, std::int32_t y, std::int32_t count, std::uint8_t* row) {
-                          const std::uint8_t* from =
-                              screen.data() + static_cast<std::size_t>(y) * o.width + x;
-                          std::copy(from, from + count, row);
-                        });
-    shown = std::move(screen);
-  });
-  animation->Finish();
-}
-
 }  // namespace
 
 void Render(int argc, char** argv) {
@@ -282,7 +218,12 @@ void Render(int argc, char** argv) {
   platform::Canvas canvas(o.width, o.height);
   CompleteFile file(o.out);
   if (o.animate) {
-    file.Write([&](const std::string& name) { WriteAnimation(o, canvas, date, time, name); });
+    // Hundredths of a second, to nearest, halves to even.
+    const auto delay = static_cast<std::int32_t>(
+        std::nearbyint(static_cast<double>(o.delayMs.value_or(100)) / 10.0));
+    file.Write([&](const std::string& name) {
+      app::RenderAnimation(name, canvas, date, time, o.step, o.batches, o.every.value_or(1), delay);
+    });
   } else {
     app::RenderRun(canvas, date, time, o.step, o.batches, [&](std::int32_t batch) {
       if (batch < o.batches) return;

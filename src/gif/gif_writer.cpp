@@ -307,21 +307,23 @@ GifAnimation::GifAnimation(const std::string& name, std::int32_t width, std::int
 GifAnimation::~GifAnimation() = default;
 
 void GifAnimation::AddFrame(std::int32_t left, std::int32_t top, std::int32_t width,
-                            std::int32_t height, const RowSource& pixels) {
+                            std::int32_t height, const RowSource& pixels,
+                            std::int32_t transparent) {
   // Held to the screen, so that the descriptor's fields say what the data holds.
   left = std::clamp(left, 0, width_);
   top = std::clamp(top, 0, height_);
   width = std::clamp(width, 0, width_ - left);
   height = std::clamp(height, 0, height_ - top);
   OutputFile& out = file_->Out;
-  // Graphic control extension: disposal 1 (the frame stays under the next one), no transparent
-  // colour, the delay in hundredths of a second.
+  // Graphic control extension: disposal 1 (the frame stays under the next one), the transparent
+  // colour if any, the delay in hundredths of a second.
+  const bool seeThrough = transparent >= 0 && transparent <= 255;
   out.WriteByte(0x21);
   out.WriteByte(0xF9);
   out.WriteByte(4);
-  out.WriteByte(1 << 2);
+  out.WriteByte(static_cast<std::uint8_t>((1 << 2) | (seeThrough ? 1 : 0)));
   out.WriteWord(delay_);
-  out.WriteByte(0);
+  out.WriteByte(seeThrough ? static_cast<std::uint8_t>(transparent) : 0);
   out.WriteByte(0);
   WriteImageDescriptor(out, left, top, width, height);
   WriteImageData(out, left, top, width, height, pixels);

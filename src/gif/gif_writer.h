@@ -46,9 +46,10 @@ class GifAnimation {
   GifAnimation& operator=(const GifAnimation&) = delete;
 
   // The frame's rectangle, given by its top-left corner and size within the screen; the row
-  // source is asked for rows of the screen's coordinates.
+  // source is asked for rows of the screen's coordinates. Pixels of the colour index
+  // `transparent` (when 0 to 255) leave the screen as the frames before left it.
   void AddFrame(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height,
-                const RowSource& pixels);
+                const RowSource& pixels, std::int32_t transparent = -1);
   // Writes the trailer and closes the file.
   void Finish();
 

@@ -90,17 +90,20 @@ GifMovie DecodeGif(const std::filesystem::path& file) {
         movie.Ok = false;
         break;
       }
-      for (int y = 0; y < d.Height; ++y)
-        for (int x = 0; x < d.Width; ++x)
-          screen[static_cast<std::size_t>(d.Top + y) * movie.Width + d.Left + x] =
-              image.RasterBits[y * d.Width + x];
-      movie.Screens.push_back(screen);
-      movie.FrameAreas.push_back(d.Width * d.Height);
       GraphicsControlBlock gcb;
+      gcb.TransparentColor = NO_TRANSPARENT_COLOR;
       if (DGifSavedExtensionToGCB(gif, k, &gcb) == GIF_OK) {
         movie.Delays.push_back(gcb.DelayTime);
         movie.Disposals.push_back(gcb.DisposalMode);
       }
+      for (int y = 0; y < d.Height; ++y)
+        for (int x = 0; x < d.Width; ++x) {
+          const std::uint8_t index = image.RasterBits[y * d.Width + x];
+          if (index != gcb.TransparentColor)
+            screen[static_cast<std::size_t>(d.Top + y) * movie.Width + d.Left + x] = index;
+        }
+      movie.Screens.push_back(screen);
+      movie.FrameAreas.push_back(d.Width * d.Height);
     }
     if (gif->ImageCount > 0) {
       const SavedImage& first = gif->SavedImages[0];

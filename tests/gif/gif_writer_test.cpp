@@ -335,20 +335,24 @@ TEST_F(GifWriterTest, FailedWriteRaisesIoErrorAndTheNextCaptureWorks) {
 
 namespace {
 
-// A looping animation of three frames: the whole screen, then two sub-rectangles drawn over it.
+// A looping animation of four frames: the whole screen, then sub-rectangles drawn over it, the
+// last with a transparent colour index that leaves the screen as it was.
 TEST_F(GifWriterTest, AnimationHasLoopDelayDisposalAndSubRectangleFrames) {
   constexpr std::int32_t W = 61, H = 37;
   struct Frame {
     std::int32_t Left, Top, Width, Height;
     PixelFunction Source;
+    std::int32_t Transparent;
   };
-  const std::vector<Frame> frames = {
-      {0, 0, W, H, Stripes}, {5, 7, 20, 11, Random16}, {W - 1, H - 1, 1, 1, Random256}};
+  const std::vector<Frame> frames = {{0, 0, W, H, Stripes, -1},
+                                     {5, 7, 20, 11, Random16, -1},
+                                     {W - 1, H - 1, 1, 1, Random256, -1},
+                                     {0, 2, W, 30, Random16, 3}};
   const std::string file = dir_.File("animation.gif");
   {
     gif::GifAnimation animation(file, W, H, colours_, 25);
     for (const Frame& f : frames)
-      animation.AddFrame(f.Left, f.Top, f.Width, f.Height, Rows(f.Source));
+      animation.AddFrame(f.Left, f.Top, f.Width, f.Height, Rows(f.Source), f.Transparent);
     animation.Finish();
   }
   const auto bytes = ReadBytes(file);
@@ -366,10 +370,10 @@ TEST_F(GifWriterTest, AnimationHasLoopDelayDisposalAndSubRectangleFrames) {
   GifFileType* gif = DGifOpenFileName(file.c_str(), &error);
   ASSERT_NE(gif, nullptr);
   ASSERT_EQ(DGifSlurp(gif), GIF_OK);
-  ASSERT_EQ(gif->ImageCount, 3);
+  ASSERT_EQ(gif->ImageCount, 4);
   // The screen as a viewer builds it: each frame drawn over the ones before.
   std::vector<std::uint8_t> screen(static_cast<std::size_t>(W) * H, 0);
-  for (int k = 0; k < 3; ++k) {
+  for (int k = 0; k < 4; ++k) {
     SCOPED_TRACE(k);
     const SavedImage& image = gif->SavedImages[k];
     const Frame& f = frames[static_cast<std::size_t>(k)];
@@ -382,18 +386,20 @@ TEST_F(GifWriterTest, AnimationHasLoopDelayDisposalAndSubRectangleFrames) {
     ASSERT_EQ(DGifSavedExtensionToGCB(gif, k, &gcb), GIF_OK);
     EXPECT_EQ(gcb.DisposalMode, DISPOSE_DO_NOT);
     EXPECT_EQ(gcb.DelayTime, 25);
-    EXPECT_EQ(gcb.TransparentColor, NO_TRANSPARENT_COLOR);
+    EXPECT_EQ(gcb.TransparentColor, f.Transparent < 0 ? NO_TRANSPARENT_COLOR : f.Transparent);
     EXPECT_FALSE(gcb.UserInputFlag);
     for (std::int32_t y = 0; y < f.Height; ++y)
       for (std::int32_t x = 0; x < f.Width; ++x)
-        screen[static_cast<std::size_t>(f.Top + y) * W + f.Left + x] =
-            image.RasterBits[y * f.Width + x];
+        if (image.RasterBits[y * f.Width + x] != gcb.TransparentColor)
+          screen[static_cast<std::size_t>(f.Top + y) * W + f.Left + x] =
+              image.RasterBits[y * f.Width + x];
     for (std::int32_t y = 0; y < H; ++y) {
       for (std::int32_t x = 0; x < W; ++x) {
         std::int32_t expected = Stripes(x, y);
         for (int j = 1; j <= k; ++j) {
           const Frame& g = frames[static_cast<std::size_t>(j)];
-          if (x >= g.Left && x < g.Left + g.Width && y >= g.Top && y < g.Top + g.Height)
+          if (x >= g.Left && x < g.Left + g.Width && y >= g.Top && y < g.Top + g.Height &&
+              (g.Source(x, y) & 0xFF) != g.Transparent)
             expected = g.Source(x, y) & 0xFF;
         }
         ASSERT_EQ(screen[static_cast<std::size_t>(y) * W + x], expected) << x << ", " << y;
