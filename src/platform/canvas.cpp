@@ -327,8 +327,13 @@ std::vector<std::uint8_t> Canvas::PngBytes() const {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, "png");
+  // A picture of at most 256 colours (every picture of the program) as a palette image: a third
+  // of the size. Written so only where the palette holds every pixel exactly.
+  const QImage indexed = impl_->image.convertToFormat(QImage::Format_Indexed8, Qt::AvoidDither);
+  const bool exact =
+      indexed.colorCount() <= 256 && indexed.convertToFormat(QImage::Format_RGB32) == impl_->image;
   // An encoder that fails on a picture in memory has nothing to say about any file.
-  if (!writer.write(impl_->image)) return {};
+  if (!writer.write(exact ? indexed : impl_->image)) return {};
   return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
