@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -41,12 +42,13 @@ const char* const RenderUsage =
     "  --step DAYS        time step in days (default 0.05: 550 steps a batch)\n"
     "  --batches N        batches of 27.5 days after the layout (default 14, about a year)\n"
     "  --size WxH         screen size, from 320x240 to 4096x4096 (default 1024x768)\n"
-    "  --out FILE         FILE.gif: GIF87a, the picture the s key saves for that screen;\n"
-    "                     FILE.png: PNG\n"
+    "  --out FILE         FILE.gif: GIF87a, the picture the s key saves for that screen (whole,\n"
+    "                     also beyond the s key's 1280 x 1024); FILE.png: PNG\n"
     "  --animate          FILE.gif as a looping GIF89a animation, a frame every K batches\n"
     "  --every K          batches from one frame to the next (default 1); the last frame is\n"
     "                     always the final picture\n"
-    "  --delay MS         time each frame is shown, 0 to 655350 ms in steps of 10 (default 100)\n"
+    "  --delay MS         time each frame is shown, 0 to 655350 ms, kept in hundredths of a\n"
+    "                     second (default 100)\n"
     "  --help             this text\n"
     "\n"
     "The file is written under its name only when complete.\n";
