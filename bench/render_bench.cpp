@@ -36,6 +36,18 @@ void BM_RenderPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderPicture)->Unit(benchmark::kMillisecond);
 
+// The s key's capture of the screen a year's run leaves, the program's typical picture.
+void BM_CaptureOfTheYearsScreen(benchmark::State& state) {
+  const std::string file = TempFile("render_bench_capture.gif");
+  platform::Canvas canvas(Width, Height);
+  app::RenderRun(canvas, Start, 1.00, 0.05, Batches, [&](std::int32_t batch) {
+    if (batch < Batches) return;
+    for (auto _ : state) graphics::SaveScreenGif(file, 0, 0, Width - 1, Height - 1);
+  });
+  std::filesystem::remove(file);
+}
+BENCHMARK(BM_CaptureOfTheYearsScreen)->Unit(benchmark::kMillisecond);
+
 void BM_RenderAnimation(benchmark::State& state) {
   const std::string file = TempFile("render_bench_animation.gif");
   for (auto _ : state) {
