@@ -6,7 +6,6 @@
 
 #include "cli/cli_common.h"
 #include "cli/commands.h"
-#include "common/io_error.h"
 
 namespace {
 
@@ -18,7 +17,7 @@ struct Command {
 
 const Command Commands[] = {
     {"table", &cli::TableUsage, cli::Table},
-    {"render", &cli::RenderUsage, cli::Render},
+    {"render", &cli::RenderUsage, cli::StartRenderProgram},
 };
 
 void PrintUsage() {
@@ -28,11 +27,6 @@ void PrintUsage() {
     std::fputs(*c.usage, stdout);
     first = false;
   }
-}
-
-int Fail(int code, const std::string& text) {
-  std::fprintf(stderr, "libration-cli: %s\n", text.c_str());
-  return code;
 }
 
 }  // namespace
@@ -50,16 +44,9 @@ int main(int argc, char** argv) {
     if (command == c.name) chosen = &c;
   }
   if (chosen == nullptr) {
-    return Fail(2, command.empty()
-                       ? "missing command \"table\" or \"render\" (see --help)"
-                       : "unknown command \"" + std::string(command) + "\" (see --help)");
+    return cli::Fail(2, command.empty()
+                            ? "missing command \"table\" or \"render\" (see --help)"
+                            : "unknown command \"" + std::string(command) + "\" (see --help)");
   }
-  try {
-    chosen->run(argc, argv);
-  } catch (const cli::UsageError& e) {
-    return Fail(2, e.text);
-  } catch (const IoError& e) {
-    return Fail(1, e.what());
-  }
-  return 0;
+  return cli::RunCommand(chosen->run, argc, argv);
 }

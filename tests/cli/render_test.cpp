@@ -300,6 +300,21 @@ TEST(CliRender, FileThatCannotBeWrittenExitsWithOneAndLeavesNoFile) {
   EXPECT_EQ(DirectoryEntries(dir.Path()), (std::vector<std::string>{"old.gif", "taken.png"}));
 }
 
+TEST(CliRender, WithoutItsRenderProgramExitsWithOne) {
+  fixture::ScratchDir dir;
+  std::filesystem::create_directory(dir.Path() / "bin");
+  const auto cli = dir.Path() / "bin" / "libration-cli";
+  std::filesystem::copy_file(LIBRATION_CLI, cli);
+  const std::string cmd = Quoted(cli) + " render --jd 2447892.5 --out x.gif 2>" +
+                          Quoted(dir.Path() / "err") + " >/dev/null";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(ReadAll(dir.Path() / "err"), "libration-cli: " + dir.Path().string() +
+                                             "/bin/../libexec/libration-render: No such file or "
+                                             "directory\n");
+}
+
 TEST(CliRender, WrongOrMissingValuesExitWithTwoNamingTheOption) {
   fixture::ScratchDir dir;
   const std::string out = " --out " + Quoted(dir.Path() / "x.gif");
