@@ -104,7 +104,8 @@ void RenderRun(platform::Canvas& canvas, const astro::CalDate& date, double time
   graphics::MoveTextCursor(graphics::CharWidth, graphics::CharHeight);
   graphics::InitColourTable();
   frame::InitGraphics("Courier", 10, 0);
-  // The first start of a run, with its parameters given as by a parameter file.
+  // The first start of a run, with its parameters given as by a parameter file: the one-time
+  // initialisation clears the screen, and so does the start of the run itself.
   graphics::InitPalette();
   graphics::ClearScreen();
   CurrentDate = date;
@@ -119,10 +120,6 @@ void RenderRun(platform::Canvas& canvas, const astro::CalDate& date, double time
     if (afterBatch) afterBatch(k);
   }
 }
-
-}  // namespace app
-
-namespace app {
 
 void RenderAnimation(const std::string& name, platform::Canvas& canvas, const astro::CalDate& date,
                      double time, double step, std::int32_t batches, std::int32_t every,

@@ -318,17 +318,13 @@ void Canvas::SetPixel(int x, int y, DeviceColour colour) {
   ++impl_->changes;
 }
 
-}  // namespace platform
-
-namespace platform {
-
 std::vector<std::uint8_t> Canvas::PngBytes() const {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, "png");
-  // A picture of at most 256 colours (every picture of the program) as a palette image: a third
-  // of the size. Written so only where the palette holds every pixel exactly.
+  // A picture of at most 256 colours (every picture of the program) as a palette image, a
+  // smaller file; written so only where the palette holds every pixel exactly.
   const QImage indexed = impl_->image.convertToFormat(QImage::Format_Indexed8, Qt::AvoidDither);
   const bool exact =
       indexed.colorCount() <= 256 && indexed.convertToFormat(QImage::Format_RGB32) == impl_->image;
