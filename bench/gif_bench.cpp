@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -78,18 +79,27 @@ std::unique_ptr<platform::Canvas> MakeScreen(bool random) {
   return canvas;
 }
 
+// The whole capture of the screen's top-left width x height pixels (1024 x 768 is the screen
+// the program is usually run on).
 void BM_CaptureScreen(benchmark::State& state) {
   const auto canvas = MakeScreen(state.range(0) != 0);
+  const auto right = static_cast<std::int32_t>(state.range(1)) - 1;
+  const auto bottom = static_cast<std::int32_t>(state.range(2)) - 1;
   const std::string file = TempFile("gif_bench_capture.gif");
   for (auto _ : state) {
-    graphics::SaveScreenGif(file, 0, 0, graphics::MaxX(), graphics::MaxY());
+    graphics::SaveScreenGif(file, 0, 0, right, bottom);
   }
   graphics::DrawCanvas = nullptr;
   std::filesystem::remove(file);
 }
-BENCHMARK(BM_CaptureScreen)->ArgName("random")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaptureScreen)
+    ->ArgNames({"random", "width", "height"})
+    ->Args({0, 1024, 768})
+    ->Args({0, 1280, 1024})
+    ->Args({1, 1280, 1024})
+    ->Unit(benchmark::kMillisecond);
 
-// The lookups alone, to tell their share of the capture.
+// The lookups alone, pixel by pixel and a scan line at a time, to tell their share of the capture.
 void BM_PixelColourIndexOfScreen(benchmark::State& state) {
   const auto canvas = MakeScreen(state.range(0) != 0);
   for (auto _ : state) {
@@ -107,23 +117,41 @@ BENCHMARK(BM_PixelColourIndexOfScreen)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond);
 
-std::vector<std::uint8_t> Picture;
-
-std::int32_t PictureIndex(std::int32_t x, std::int32_t y) {
-  return Picture[static_cast<std::size_t>(y) * Width + static_cast<std::size_t>(x)];
+void BM_PixelColourIndexesOfScreen(benchmark::State& state) {
+  const auto canvas = MakeScreen(state.range(0) != 0);
+  std::vector<std::uint8_t> row(Width);
+  for (auto _ : state) {
+    std::int32_t sum = 0;
+    for (int y = 0; y < Height; ++y) {
+      graphics::PixelColourIndexes(0, y, Width, row.data());
+      sum += row[static_cast<std::size_t>(y % Width)];
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  graphics::DrawCanvas = nullptr;
 }
+BENCHMARK(BM_PixelColourIndexesOfScreen)
+    ->ArgName("random")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_EncoderAlone(benchmark::State& state) {
-  Picture.assign(static_cast<std::size_t>(Width) * Height, 15);
+  std::vector<std::uint8_t> picture(static_cast<std::size_t>(Width) * Height, 15);
   if (state.range(0) != 0) {
-    for (std::size_t i = 0; i < Picture.size(); ++i) {
-      Picture[i] = static_cast<std::uint8_t>(Mix(static_cast<std::uint32_t>(i)) & 15u);
+    for (std::size_t i = 0; i < picture.size(); ++i) {
+      picture[i] = static_cast<std::uint8_t>(Mix(static_cast<std::uint32_t>(i)) & 15u);
     }
   }
-  gif::GifPixelSource = PictureIndex;
+  const gif::RowSource rows = [&picture](std::int32_t x, std::int32_t y, std::int32_t width,
+                                         std::uint8_t* row) {
+    const std::uint8_t* from = picture.data() + static_cast<std::size_t>(y) * Width + x;
+    std::copy(from, from + width, row);
+  };
+  const gif::ColourTable colours{};
   const std::string file = TempFile("gif_bench_encoder.gif");
   for (auto _ : state) {
-    gif::GifWriteRect(file, 0, 0, Width - 1, Height - 1);
+    gif::GifWriteRect(file, colours, rows, 0, 0, Width - 1, Height - 1);
   }
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
   std::filesystem::remove(file);

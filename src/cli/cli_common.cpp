@@ -11,6 +11,22 @@
 
 namespace cli {
 
+int Fail(int code, const std::string& text) {
+  std::fprintf(stderr, "libration-cli: %s\n", text.c_str());
+  return code;
+}
+
+int RunCommand(void (*run)(int argc, char** argv), int argc, char** argv) {
+  try {
+    run(argc, argv);
+  } catch (const UsageError& e) {
+    return Fail(2, e.text);
+  } catch (const IoError& e) {
+    return Fail(1, e.what());
+  }
+  return 0;
+}
+
 std::optional<double> ParseReal(std::string_view s) {
   double v = 0;
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);

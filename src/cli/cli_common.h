@@ -18,6 +18,11 @@ struct UsageError {
   std::string text;
 };
 
+// Writes "libration-cli: " and the text on standard error; returns the exit code.
+int Fail(int code, const std::string& text);
+// Runs a command: exit code 0, or 2 after a UsageError and 1 after an IoError, with its message.
+int RunCommand(void (*run)(int argc, char** argv), int argc, char** argv);
+
 // A whole finite decimal number, nothing before or after it.
 std::optional<double> ParseReal(std::string_view s);
 // The same, where a comma may stand for the decimal point, as in the dialogs ("1,30").

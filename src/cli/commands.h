@@ -10,4 +10,13 @@ void Table(int argc, char** argv);
 extern const char* const ExtremesUsage;
 void Extremes(int argc, char** argv);
 
+extern const char* const RenderUsage;
+// Draws; only in the render program, which libration-cli starts in its place for the command.
+void Render(int argc, char** argv);
+// Replaces the running libration-cli by the render program with the same arguments; throws
+// IoError when that cannot be started.
+void StartRenderProgram(int argc, char** argv);
+// The render program, relative to the directory of libration-cli.
+inline constexpr const char* RenderProgramPath = "../libexec/libration-render";
+
 }  // namespace cli

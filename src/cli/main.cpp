@@ -6,7 +6,6 @@
 
 #include "cli/cli_common.h"
 #include "cli/commands.h"
-#include "common/io_error.h"
 
 #ifndef LIBRATION_VERSION
 #error "LIBRATION_VERSION must give the project's version"
@@ -23,6 +22,7 @@ struct Command {
 const Command Commands[] = {
     {"table", &cli::TableUsage, cli::Table},
     {"extremes", &cli::ExtremesUsage, cli::Extremes},
+    {"render", &cli::RenderUsage, cli::StartRenderProgram},
 };
 
 void PrintUsage() {
@@ -33,11 +33,6 @@ void PrintUsage() {
     first = false;
   }
   std::fputs("\nlibration-cli --version prints the program's name and version.\n", stdout);
-}
-
-int Fail(int code, const std::string& text) {
-  std::fprintf(stderr, "libration-cli: %s\n", text.c_str());
-  return code;
 }
 
 }  // namespace
@@ -61,16 +56,9 @@ int main(int argc, char** argv) {
     if (command == c.name) chosen = &c;
   }
   if (chosen == nullptr) {
-    return Fail(2, command.empty()
-                       ? "missing command \"table\" or \"extremes\" (see --help)"
-                       : "unknown command \"" + std::string(command) + "\" (see --help)");
+    return cli::Fail(2, command.empty()
+                            ? "missing command \"table\", \"extremes\" or \"render\" (see --help)"
+                            : "unknown command \"" + std::string(command) + "\" (see --help)");
   }
-  try {
-    chosen->run(argc, argv);
-  } catch (const cli::UsageError& e) {
-    return Fail(2, e.text);
-  } catch (const IoError& e) {
-    return Fail(1, e.what());
-  }
-  return 0;
+  return cli::RunCommand(chosen->run, argc, argv);
 }

@@ -3,22 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <vector>
 
 #include "common/io_error.h"
 
 namespace gif {
 
 namespace {
-
-std::int32_t NoPixels(std::int32_t, std::int32_t) {
-  return 0;
-}
-
-}  // namespace
-
-std::array<std::array<std::uint8_t, 3>, 256> GifColourTable{};
-PixelSource GifPixelSource = NoPixels;
-CodeObserver GifCodeObserver = nullptr;
 
 constexpr std::int32_t HashTableSize = 5101;
 constexpr std::int32_t HashShift = 4;
@@ -29,181 +20,237 @@ constexpr std::int32_t ClearCode = 256;
 constexpr std::int32_t EndCode = 257;
 constexpr std::int32_t FirstFreeCode = 258;
 constexpr std::uint8_t MinimumCodeSize = 8;
-constexpr std::int32_t LargestWidth = 1280;
-constexpr std::int32_t LargestHeight = 1024;
+// The largest size a GIF's 16-bit fields can hold.
+constexpr std::int32_t LargestField = 65535;
 
-// The output file and the bytes not yet handed to it: the file is written in large pieces.
-std::FILE* OutputFile = nullptr;
-std::string OutputName;
-constexpr std::size_t OutputBufferSize = 1 << 16;
-std::array<std::uint8_t, OutputBufferSize> OutputBuffer;
-std::size_t OutputLength = 0;
-
-std::int32_t ImageWidth = 0;
-std::int32_t ImageHeight = 0;
-std::int32_t OriginX = 0;
-std::int32_t OriginY = 0;
-std::array<std::uint8_t, LargestWidth> RowBuffer;
-
-// The LZW string table; slot i holds the code, the prefix code and the byte of one string.
-std::array<std::int32_t, HashTableSize + 1> HashCodes;
-std::array<std::int32_t, HashTableSize + 1> HashPrefixes;
-std::array<std::int32_t, HashTableSize + 1> HashSuffixes;
-
-std::int32_t CodeWidth = FirstCodeWidth;
-std::int32_t WidthCounter = FirstCodeWidth;
-std::int32_t NextCode = FirstFreeCode;
-std::int32_t LargestCode = 1 << FirstCodeWidth;
-
-// Code bits not yet put into a byte: BitCount of them, lowest first. The byte being filled and its
-// next bit position, kept as a word so that a code goes in with one shift.
-std::uint32_t BitAccumulator = 0;
-std::int32_t BitCount = 0;
-
-std::array<std::uint8_t, 255> SubBlock;
-std::int32_t SubBlockLength = 0;
-
-std::int32_t CurrentString = 0;
-bool Started = false;
-
-void RaiseFromErrno() {
-  const int error = errno != 0 ? errno : EIO;
-  throw IoError::FromErrno(OutputName, error);
-}
-
-void WriteOutputBuffer() {
-  if (OutputLength == 0) return;
-  errno = 0;
-  const std::size_t written = std::fwrite(OutputBuffer.data(), 1, OutputLength, OutputFile);
-  if (written != OutputLength) RaiseFromErrno();
-  OutputLength = 0;
-}
-
-void WriteByte(std::uint8_t b) {
-  if (OutputLength == OutputBuffer.size()) WriteOutputBuffer();
-  OutputBuffer[OutputLength++] = b;
-}
-
-void WriteWord(std::int32_t w) {
-  WriteByte(static_cast<std::uint8_t>(w & 0xFF));
-  WriteByte(static_cast<std::uint8_t>((w >> 8) & 0xFF));
-}
-
-void WriteBytes(const std::uint8_t* bytes, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) WriteByte(bytes[i]);
-}
-
-void GifResetTable() {
-  CodeWidth = FirstCodeWidth;
-  WidthCounter = FirstCodeWidth;
-  NextCode = FirstFreeCode;
-  LargestCode = 1 << FirstCodeWidth;
-  HashCodes.fill(EmptySlot);
-}
-
-void GifPutByte(std::uint8_t b) {
-  SubBlock[static_cast<std::size_t>(SubBlockLength++)] = b;
-  if (SubBlockLength == 255) {
-    WriteByte(255);
-    WriteBytes(SubBlock.data(), 255);
-    SubBlockLength = 0;
+// The file being written and the bytes not yet handed to it: the file is written in large
+// pieces. Closed on every way out; a close that fails after a successful write is an error.
+class OutputFile {
+ public:
+  explicit OutputFile(const std::string& name) : name_(name), buffer_(BufferSize) {
+    errno = 0;
+    file_ = std::fopen(name.c_str(), "wb");
+    if (file_ == nullptr) RaiseFromErrno();
+    // Our own buffer already gathers the bytes into large writes.
+    std::setvbuf(file_, nullptr, _IONBF, 0);
   }
-}
+  ~OutputFile() {
+    if (file_ != nullptr) std::fclose(file_);
+  }
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
 
-void GifPutCode(std::int32_t code) {
-  if (GifCodeObserver != nullptr) GifCodeObserver(code, CodeWidth);
-  const std::uint32_t bits =
-      static_cast<std::uint32_t>(code) & ((std::uint32_t{1} << CodeWidth) - 1);
-  BitAccumulator |= bits << BitCount;
-  BitCount += CodeWidth;
-  while (BitCount >= 8) {
-    GifPutByte(static_cast<std::uint8_t>(BitAccumulator & 0xFF));
-    BitAccumulator >>= 8;
-    BitCount -= 8;
+  void WriteByte(std::uint8_t b) {
+    if (length_ == buffer_.size()) WriteBuffer();
+    buffer_[length_++] = b;
   }
-}
+  void WriteWord(std::int32_t w) {
+    WriteByte(static_cast<std::uint8_t>(w & 0xFF));
+    WriteByte(static_cast<std::uint8_t>((w >> 8) & 0xFF));
+  }
+  void WriteBytes(const std::uint8_t* bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) WriteByte(bytes[i]);
+  }
 
-void GifFlush() {
-  if (BitCount != 0) {
-    GifPutByte(static_cast<std::uint8_t>(BitAccumulator & 0xFF));
-    BitAccumulator = 0;
-    BitCount = 0;
+  void Close() {
+    WriteBuffer();
+    std::FILE* file = file_;
+    file_ = nullptr;
+    errno = 0;
+    if (std::fclose(file) != 0) RaiseFromErrno();
   }
-  if (SubBlockLength > 0) {
-    WriteByte(static_cast<std::uint8_t>(SubBlockLength));
-    WriteBytes(SubBlock.data(), static_cast<std::size_t>(SubBlockLength));
-    SubBlockLength = 0;
-  }
-}
 
-std::int32_t GifFindSlot(std::int32_t prefix, std::int32_t c) {
-  // prefix < 4096 and c < 256, so h starts below 4096; the table is never full, so this ends.
-  std::int32_t h = (c << HashShift) ^ prefix;
-  const std::int32_t step = h == 0 ? 1 : HashTableSize - h;
-  for (;;) {
-    const auto i = static_cast<std::size_t>(h);
-    if (HashCodes[i] == EmptySlot) return h;
-    if (HashPrefixes[i] == prefix && HashSuffixes[i] == c) return h;
-    h -= step;
-    if (h < 0) h += HashTableSize;
-  }
-}
+ private:
+  static constexpr std::size_t BufferSize = 1 << 16;
 
-void GifCompress(const std::uint8_t* row, std::int32_t length) {
-  if (length <= 0) return;
-  std::int32_t first = 0;
-  if (!Started) {
-    CurrentString = row[0];
-    Started = true;
-    first = 1;
+  [[noreturn]] void RaiseFromErrno() const {
+    const int error = errno != 0 ? errno : EIO;
+    throw IoError::FromErrno(name_, error);
   }
-  // A local copy: stores into the int32 tables could otherwise alias it, forcing reloads.
-  std::int32_t current = CurrentString;
-  for (std::int32_t k = first; k < length; ++k) {
-    const std::int32_t c = row[k];
-    const auto slot = static_cast<std::size_t>(GifFindSlot(current, c));
-    if (HashCodes[slot] != EmptySlot) {
-      current = HashCodes[slot];
-      continue;
-    }
-    HashCodes[slot] = NextCode;
-    HashPrefixes[slot] = current;
-    HashSuffixes[slot] = c;
-    GifPutCode(current);
-    current = c;
-    ++NextCode;
-    if (NextCode > LargestCode) {
-      ++WidthCounter;
-      if (WidthCounter > LargestCodeWidth) {
-        GifPutCode(ClearCode);
-        GifResetTable();
-      } else {
-        CodeWidth = WidthCounter;
-        LargestCode *= 2;
-        // 4096 codes do not fit in 12 bits: the table is full once 4095 has been given out.
-        if (CodeWidth == LargestCodeWidth) --LargestCode;
-      }
-    }
+  void WriteBuffer() {
+    if (length_ == 0) return;
+    errno = 0;
+    const std::size_t written = std::fwrite(buffer_.data(), 1, length_, file_);
+    if (written != length_) RaiseFromErrno();
+    length_ = 0;
   }
-  CurrentString = current;
-}
 
-// Closes the file on every way out; a close that fails after a successful write is an error.
-struct OutputFileGuard {
-  ~OutputFileGuard() {
-    if (OutputFile != nullptr) {
-      std::fclose(OutputFile);
-      OutputFile = nullptr;
-    }
-  }
+  std::string name_;
+  std::FILE* file_ = nullptr;
+  std::vector<std::uint8_t> buffer_;
+  std::size_t length_ = 0;
 };
 
-void CloseOutputFile() {
-  WriteOutputBuffer();
-  std::FILE* file = OutputFile;
-  OutputFile = nullptr;
-  errno = 0;
-  if (std::fclose(file) != 0) RaiseFromErrno();
+// The LZW encoder of one image's data: its string table, code widths, pending bits and
+// sub-block. Each image starts from a fresh one.
+class Encoder {
+ public:
+  explicit Encoder(OutputFile& out) : out_(out) { GifResetTable(); }
+
+  // The minimum code size, the data sub-blocks of the rectangle's rows and the terminator.
+  void WriteImageData(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height,
+                      const RowSource& pixels) {
+    out_.WriteByte(MinimumCodeSize);
+    GifPutCode(ClearCode);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(std::max(width, 1)));
+    for (std::int32_t y = 0; y < height; ++y) {
+      pixels(left, top + y, width, row.data());
+      GifCompress(row.data(), width);
+    }
+    // An empty rectangle has no string to finish.
+    if (Started) GifPutCode(CurrentString);
+    GifPutCode(EndCode);
+    GifFlush();
+    out_.WriteByte(0x00);
+  }
+
+ private:
+  void GifResetTable() {
+    CodeWidth = FirstCodeWidth;
+    WidthCounter = FirstCodeWidth;
+    NextCode = FirstFreeCode;
+    LargestCode = 1 << FirstCodeWidth;
+    HashCodes.fill(EmptySlot);
+  }
+
+  void GifPutByte(std::uint8_t b) {
+    SubBlock[static_cast<std::size_t>(SubBlockLength++)] = b;
+    if (SubBlockLength == 255) {
+      out_.WriteByte(255);
+      out_.WriteBytes(SubBlock.data(), 255);
+      SubBlockLength = 0;
+    }
+  }
+
+  void GifPutCode(std::int32_t code) {
+    const std::uint32_t bits =
+        static_cast<std::uint32_t>(code) & ((std::uint32_t{1} << CodeWidth) - 1);
+    BitAccumulator |= bits << BitCount;
+    BitCount += CodeWidth;
+    while (BitCount >= 8) {
+      GifPutByte(static_cast<std::uint8_t>(BitAccumulator & 0xFF));
+      BitAccumulator >>= 8;
+      BitCount -= 8;
+    }
+  }
+
+  void GifFlush() {
+    if (BitCount != 0) {
+      GifPutByte(static_cast<std::uint8_t>(BitAccumulator & 0xFF));
+      BitAccumulator = 0;
+      BitCount = 0;
+    }
+    if (SubBlockLength > 0) {
+      out_.WriteByte(static_cast<std::uint8_t>(SubBlockLength));
+      out_.WriteBytes(SubBlock.data(), static_cast<std::size_t>(SubBlockLength));
+      SubBlockLength = 0;
+    }
+  }
+
+  std::int32_t GifFindSlot(std::int32_t prefix, std::int32_t c) const {
+    // prefix < 4096 and c < 256, so h starts below 4096; the table is never full, so this ends.
+    std::int32_t h = (c << HashShift) ^ prefix;
+    const std::int32_t step = h == 0 ? 1 : HashTableSize - h;
+    for (;;) {
+      const auto i = static_cast<std::size_t>(h);
+      if (HashCodes[i] == EmptySlot) return h;
+      if (HashPrefixes[i] == prefix && HashSuffixes[i] == c) return h;
+      h -= step;
+      if (h < 0) h += HashTableSize;
+    }
+  }
+
+  // The state carries over from row to row: the image is one continuous LZW stream.
+  void GifCompress(const std::uint8_t* row, std::int32_t length) {
+    if (length <= 0) return;
+    std::int32_t first = 0;
+    if (!Started) {
+      CurrentString = row[0];
+      Started = true;
+      first = 1;
+    }
+    // A local copy: stores into the int32 tables could otherwise alias it, forcing reloads.
+    std::int32_t current = CurrentString;
+    for (std::int32_t k = first; k < length; ++k) {
+      const std::int32_t c = row[k];
+      const auto slot = static_cast<std::size_t>(GifFindSlot(current, c));
+      if (HashCodes[slot] != EmptySlot) {
+        current = HashCodes[slot];
+        continue;
+      }
+      HashCodes[slot] = NextCode;
+      HashPrefixes[slot] = current;
+      HashSuffixes[slot] = c;
+      GifPutCode(current);
+      current = c;
+      ++NextCode;
+      if (NextCode > LargestCode) {
+        ++WidthCounter;
+        if (WidthCounter > LargestCodeWidth) {
+          GifPutCode(ClearCode);
+          GifResetTable();
+        } else {
+          CodeWidth = WidthCounter;
+          LargestCode *= 2;
+          // 4096 codes do not fit in 12 bits: the table is full once 4095 has been given out.
+          if (CodeWidth == LargestCodeWidth) --LargestCode;
+        }
+      }
+    }
+    CurrentString = current;
+  }
+
+  OutputFile& out_;
+
+  // The LZW string table; slot i holds the code, the prefix code and the byte of one string.
+  std::array<std::int32_t, HashTableSize + 1> HashCodes;
+  std::array<std::int32_t, HashTableSize + 1> HashPrefixes;
+  std::array<std::int32_t, HashTableSize + 1> HashSuffixes;
+
+  std::int32_t CodeWidth = FirstCodeWidth;
+  std::int32_t WidthCounter = FirstCodeWidth;
+  std::int32_t NextCode = FirstFreeCode;
+  std::int32_t LargestCode = 1 << FirstCodeWidth;
+
+  // Code bits not yet put into a byte: BitCount of them, lowest first, kept as a word so that a
+  // code goes in with one shift.
+  std::uint32_t BitAccumulator = 0;
+  std::int32_t BitCount = 0;
+
+  std::array<std::uint8_t, 255> SubBlock;
+  std::int32_t SubBlockLength = 0;
+
+  std::int32_t CurrentString = 0;
+  bool Started = false;
+};
+
+// The encoder's tables are too large for the stack of every caller.
+void WriteImageData(OutputFile& out, std::int32_t left, std::int32_t top, std::int32_t width,
+                    std::int32_t height, const RowSource& pixels) {
+  const auto encoder = std::make_unique<Encoder>(out);
+  encoder->WriteImageData(left, top, width, height, pixels);
+}
+
+// Signature, logical screen descriptor and the global colour table.
+void WriteHeader(OutputFile& out, const char (&signature)[7], std::int32_t width,
+                 std::int32_t height, const ColourTable& colours) {
+  for (int i = 0; i < 6; ++i) out.WriteByte(static_cast<std::uint8_t>(signature[i]));
+  out.WriteWord(width);
+  out.WriteWord(height);
+  out.WriteByte(0xF7);  // global table of 2^8 entries, 8 bits of colour resolution, not sorted
+  out.WriteByte(0);     // background colour index
+  out.WriteByte(0);     // pixel aspect ratio not given
+  for (const auto& entry : colours) out.WriteBytes(entry.data(), entry.size());
+}
+
+void WriteImageDescriptor(OutputFile& out, std::int32_t left, std::int32_t top, std::int32_t width,
+                          std::int32_t height) {
+  out.WriteByte(0x2C);
+  out.WriteWord(left);
+  out.WriteWord(top);
+  out.WriteWord(width);
+  out.WriteWord(height);
+  out.WriteByte(0);  // no local table, not interlaced
 }
 
 std::int32_t CutExtent(std::int32_t from, std::int32_t to, std::int32_t largest) {
@@ -212,63 +259,79 @@ std::int32_t CutExtent(std::int32_t from, std::int32_t to, std::int32_t largest)
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(extent, 0, largest));
 }
 
-void GifWriteRect(const std::string& name, std::int32_t left, std::int32_t top, std::int32_t right,
-                  std::int32_t bottom) {
-  SubBlockLength = 0;
-  OriginX = left;
-  OriginY = top;
-  ImageWidth = CutExtent(left, right, LargestWidth);
-  ImageHeight = CutExtent(top, bottom, LargestHeight);
+std::int32_t Field(std::int32_t value) {
+  return std::clamp(value, 0, LargestField);
+}
 
-  OutputName = name;
-  OutputLength = 0;
-  errno = 0;
-  OutputFile = std::fopen(name.c_str(), "wb");
-  if (OutputFile == nullptr) RaiseFromErrno();
-  OutputFileGuard guard;
-  // Our own buffer already gathers the bytes into large writes.
-  std::setvbuf(OutputFile, nullptr, _IONBF, 0);
+}  // namespace
 
-  BitAccumulator = 0;
-  BitCount = 0;
-  Started = false;
-  CurrentString = 0;
-  GifResetTable();
+void GifWritePicture(const std::string& name, const ColourTable& colours, const RowSource& pixels,
+                     std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
+  width = Field(width);
+  height = Field(height);
+  OutputFile out(name);
+  WriteHeader(out, "GIF87a", width, height, colours);
+  WriteImageDescriptor(out, 0, 0, width, height);
+  WriteImageData(out, left, top, width, height, pixels);
+  out.WriteByte(0x3B);
+  out.Close();
+}
 
-  static constexpr std::uint8_t Signature[] = {'G', 'I', 'F', '8', '7', 'a'};
-  WriteBytes(Signature, sizeof Signature);
-  WriteWord(ImageWidth);
-  WriteWord(ImageHeight);
-  WriteByte(0xF7);  // global table of 2^8 entries, 8 bits of colour resolution, not sorted
-  WriteByte(0);     // background colour index
-  WriteByte(0);     // pixel aspect ratio not given
-  for (const auto& entry : GifColourTable) WriteBytes(entry.data(), entry.size());
+void GifWriteRect(const std::string& name, const ColourTable& colours, const RowSource& pixels,
+                  std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+  // The extent never passes right - left + 1, so no pixel right of right or below bottom is read.
+  GifWritePicture(name, colours, pixels, left, top, CutExtent(left, right, LargestWidth),
+                  CutExtent(top, bottom, LargestHeight));
+}
 
-  WriteByte(0x2C);
-  WriteWord(0);
-  WriteWord(0);
-  WriteWord(ImageWidth);
-  WriteWord(ImageHeight);
-  WriteByte(0);  // no local table, not interlaced
+struct GifAnimation::File {
+  explicit File(const std::string& name) : Out(name) {}
+  OutputFile Out;
+};
 
-  WriteByte(MinimumCodeSize);
-  GifPutCode(ClearCode);
-  for (std::int32_t y = 0; y < ImageHeight; ++y) {
-    // x < ImageWidth <= right - left + 1, so OriginX + x never passes right.
-    for (std::int32_t x = 0; x < ImageWidth; ++x) {
-      RowBuffer[static_cast<std::size_t>(x)] =
-          static_cast<std::uint8_t>(GifPixelSource(OriginX + x, OriginY + y) & 0xFF);
-    }
-    GifCompress(RowBuffer.data(), ImageWidth);
-  }
-  // An empty rectangle has no string to finish.
-  if (Started) GifPutCode(CurrentString);
-  GifPutCode(EndCode);
-  GifFlush();
+GifAnimation::GifAnimation(const std::string& name, std::int32_t width, std::int32_t height,
+                           const ColourTable& colours, std::int32_t delayCentiseconds)
+    : file_(std::make_unique<File>(name)),
+      width_(Field(width)),
+      height_(Field(height)),
+      delay_(Field(delayCentiseconds)) {
+  OutputFile& out = file_->Out;
+  WriteHeader(out, "GIF89a", width_, height_, colours);
+  // The application extension that makes browsers and viewers loop: sub-block 1, count 0
+  // (for ever).
+  static constexpr std::uint8_t Loop[] = {0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P',
+                                          'E',  '2',  '.',  '0', 3,   1,   0,   0,   0};
+  out.WriteBytes(Loop, sizeof Loop);
+}
 
-  WriteByte(0x00);
-  WriteByte(0x3B);
-  CloseOutputFile();
+GifAnimation::~GifAnimation() = default;
+
+void GifAnimation::AddFrame(std::int32_t left, std::int32_t top, std::int32_t width,
+                            std::int32_t height, const RowSource& pixels,
+                            std::int32_t transparent) {
+  // Held to the screen, so that the descriptor's fields say what the data holds.
+  left = std::clamp(left, 0, width_);
+  top = std::clamp(top, 0, height_);
+  width = std::clamp(width, 0, width_ - left);
+  height = std::clamp(height, 0, height_ - top);
+  OutputFile& out = file_->Out;
+  // Graphic control extension: disposal 1 (the frame stays under the next one), the transparent
+  // colour if any, the delay in hundredths of a second.
+  const bool seeThrough = transparent >= 0 && transparent <= 255;
+  out.WriteByte(0x21);
+  out.WriteByte(0xF9);
+  out.WriteByte(4);
+  out.WriteByte(static_cast<std::uint8_t>((1 << 2) | (seeThrough ? 1 : 0)));
+  out.WriteWord(delay_);
+  out.WriteByte(seeThrough ? static_cast<std::uint8_t>(transparent) : 0);
+  out.WriteByte(0);
+  WriteImageDescriptor(out, left, top, width, height);
+  WriteImageData(out, left, top, width, height, pixels);
+}
+
+void GifAnimation::Finish() {
+  file_->Out.WriteByte(0x3B);
+  file_->Out.Close();
 }
 
 }  // namespace gif

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <vector>
 
 #include "common/saturate.h"
 #include "platform/system.h"
@@ -197,11 +198,11 @@ void InitColourTable() {
   set(WhiteIndex, Rgb(255, 255, 255));
 }
 
-std::int32_t PixelColourIndex(std::int32_t x, std::int32_t y) {
-  if (DrawCanvas == nullptr) return 255;
-  const DeviceColour c = DrawCanvas->Pixel(x, y);
-  // The first matching entry, sixteen at a time: the comparisons of a block have no early exit,
-  // so the compiler can do them side by side. A screen capture calls this for every pixel.
+namespace {
+
+// The first entry of the table holding c, sixteen at a time: the comparisons of a block have no
+// early exit, so the compiler can do them side by side; 255 when no entry holds it.
+std::int32_t FirstIndexOf(DeviceColour c) {
   for (std::size_t base = 0; base < ColourTable.size(); base += 16) {
     unsigned matches = 0;
     for (unsigned k = 0; k < 16; ++k)
@@ -209,6 +210,33 @@ std::int32_t PixelColourIndex(std::int32_t x, std::int32_t y) {
     if (matches != 0) return static_cast<std::int32_t>(base + std::countr_zero(matches));
   }
   return 255;
+}
+
+}  // namespace
+
+std::int32_t PixelColourIndex(std::int32_t x, std::int32_t y) {
+  if (DrawCanvas == nullptr) return 255;
+  return FirstIndexOf(DrawCanvas->Pixel(x, y));
+}
+
+void PixelColourIndexes(std::int32_t x, std::int32_t y, std::int32_t count, std::uint8_t* indexes) {
+  if (count <= 0) return;
+  if (DrawCanvas == nullptr) {
+    std::fill(indexes, indexes + count, std::uint8_t{255});
+    return;
+  }
+  std::vector<DeviceColour> row(static_cast<std::size_t>(count));
+  DrawCanvas->PixelRow(x, y, count, row.data());
+  // A screen is mostly runs of one colour: the search is made only where the colour changes.
+  DeviceColour last = row[0];
+  auto lastIndex = static_cast<std::uint8_t>(FirstIndexOf(last));
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    if (row[i] != last) {
+      last = row[i];
+      lastIndex = static_cast<std::uint8_t>(FirstIndexOf(last));
+    }
+    indexes[i] = lastIndex;
+  }
 }
 
 std::string TitleFromPath(const std::string& path) {

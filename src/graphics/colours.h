@@ -51,6 +51,9 @@ void SetPaletteEntry(std::int32_t index, std::int32_t scale, std::int32_t red, s
 void InitPalette();
 void InitColourTable();
 std::int32_t PixelColourIndex(std::int32_t x, std::int32_t y);
+// The colour indexes of the pixels (x, y) .. (x + count - 1, y), each as PixelColourIndex gives
+// it, read as one scan line.
+void PixelColourIndexes(std::int32_t x, std::int32_t y, std::int32_t count, std::uint8_t* indexes);
 
 // The title rule: file name without directory, cut before the last "." of the file name.
 std::string TitleFromPath(const std::string& path);

@@ -9,13 +9,16 @@ namespace graphics {
 
 void SaveScreenGif(const std::string& name, std::int32_t left, std::int32_t top, std::int32_t right,
                    std::int32_t bottom) {
-  // Built afresh each time, so that the file shows the palette in force.
+  gif::GifWriteRect(name, GifColours(), PixelColourIndexes, left, top, right, bottom);
+}
+
+gif::ColourTable GifColours() {
+  gif::ColourTable colours;
   for (std::size_t i = 0; i < 256; ++i) {
     const auto& bgr0 = PaletteRGB[i];
-    gif::GifColourTable[i] = {bgr0[2], bgr0[1], bgr0[0]};
+    colours[i] = {bgr0[2], bgr0[1], bgr0[0]};
   }
-  gif::GifPixelSource = PixelColourIndex;
-  gif::GifWriteRect(name, left, top, right, bottom);
+  return colours;
 }
 
 }  // namespace graphics

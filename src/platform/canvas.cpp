@@ -1,6 +1,9 @@
 #include "platform/canvas.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QFontMetrics>
+#include <QImageWriter>
 #include <QPainter>
 #include <QString>
 #include <algorithm>
@@ -341,11 +344,37 @@ DeviceColour Canvas::Pixel(int x, int y) const {
   return FromQRgb(reinterpret_cast<const QRgb*>(impl_->image.constScanLine(y))[x]);
 }
 
+void Canvas::PixelRow(int x, int y, int count, DeviceColour* out) const {
+  if (count <= 0) return;
+  std::fill(out, out + count, NoColour);
+  if (y < 0 || y >= impl_->height) return;
+  // The part of the row inside the picture, in 64 bits: x + count may pass the int range.
+  const std::int64_t from = std::max<std::int64_t>(x, 0);
+  const std::int64_t to = std::min<std::int64_t>(std::int64_t{x} + count, impl_->width);
+  const QRgb* line = reinterpret_cast<const QRgb*>(impl_->image.constScanLine(y));
+  for (std::int64_t i = from; i < to; ++i) out[i - x] = FromQRgb(line[i]);
+}
+
 void Canvas::SetPixel(int x, int y, DeviceColour colour) {
   QImage& image = impl_->image;
   if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return;
   reinterpret_cast<QRgb*>(image.scanLine(y))[x] = ToQRgb(colour);
   ++impl_->changes;
+}
+
+std::vector<std::uint8_t> Canvas::PngBytes() const {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "png");
+  // A picture of at most 256 colours (every picture of the program) as a palette image, a
+  // smaller file; written so only where the palette holds every pixel exactly.
+  const QImage indexed = impl_->image.convertToFormat(QImage::Format_Indexed8, Qt::AvoidDither);
+  const bool exact =
+      indexed.colorCount() <= 256 && indexed.convertToFormat(QImage::Format_RGB32) == impl_->image;
+  // An encoder that fails on a picture in memory has nothing to say about any file.
+  if (!writer.write(exact ? indexed : impl_->image)) return {};
+  return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -55,7 +56,12 @@ class Canvas {
   int TextHeight(const std::string& text) const;
 
   DeviceColour Pixel(int x, int y) const;  // NoColour outside the picture
+  // The pixels (x, y) .. (x + count - 1, y) into out[0 .. count - 1], as Pixel gives them.
+  void PixelRow(int x, int y, int count, DeviceColour* out) const;
   void SetPixel(int x, int y, DeviceColour colour);
+
+  // The picture as a PNG file's bytes, written by the platform's image writer.
+  std::vector<std::uint8_t> PngBytes() const;
 
   struct Impl;
   Impl& GetImpl() const { return *impl_; }

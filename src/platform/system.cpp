@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -105,6 +106,34 @@ std::int64_t MonotonicMs() {
 
 void SleepMs(std::int64_t milliseconds) {
   if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+namespace {
+
+void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+}  // namespace
+
+struct OffscreenApplication::Impl {
+  // QGuiApplication keeps references to both for its whole life.
+  int argc = 1;
+  char name[16] = "libration";
+  char* argv[2] = {name, nullptr};
+  QtMessageHandler previousHandler = nullptr;
+  std::unique_ptr<QGuiApplication> application;
+};
+
+OffscreenApplication::OffscreenApplication() : impl_(std::make_unique<Impl>()) {
+  qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+  impl_->previousHandler = qInstallMessageHandler(QuietMessages);
+  impl_->application = std::make_unique<QGuiApplication>(impl_->argc, impl_->argv);
+}
+
+OffscreenApplication::~OffscreenApplication() {
+  impl_->application.reset();
+  qInstallMessageHandler(impl_->previousHandler);
 }
 
 bool DrawingWindowActive() {

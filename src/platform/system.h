@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,5 +34,22 @@ void DrawingWindowClientRect(int& screenX, int& screenY, int& width, int& height
 // Puts what has been drawn on the screen now, without handling any other window message: for a
 // wait that would otherwise hide the picture until it is over.
 void ShowDrawingNow();
+
+// The window system's application object on Qt's offscreen platform, for drawing with no
+// display at all (fonts and text need an application object): whatever DISPLAY,
+// WAYLAND_DISPLAY or QT_QPA_PLATFORM say. Qt's debug messages and warnings are not shown while
+// it lives. At most one application object may exist at a time.
+class OffscreenApplication {
+ public:
+  OffscreenApplication();
+  ~OffscreenApplication();
+  OffscreenApplication(const OffscreenApplication&) = delete;
+  OffscreenApplication& operator=(const OffscreenApplication&) = delete;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "common/io_error.h"
 #include "gif_test_support.h"
@@ -128,6 +130,34 @@ TEST_F(GifCaptureTest, ColourTableFollowsThePaletteInForce) {
   ASSERT_TRUE(decoded.Ok);
   EXPECT_EQ(decoded.Indexes[10 * 64 + 10], 3);
   ExpectIndexesOfScreen(decoded);
+}
+
+TEST_F(GifCaptureTest, ScanLineOfIndexesIsWhatEachPixelGives) {
+  UseScreen(40, 3);
+  // Runs and single pixels, the repeat of white (found first at 31), a colour of no entry (255),
+  // and the same colour again after another: the remembered colour must not outlive its run.
+  Paint(0, 0, 40, 3, graphics::WhiteIndex);
+  Paint(3, 1, 9, 2, graphics::BlueIndex);
+  canvas_->SetPixel(9, 1, 0xFCFCFC);
+  canvas_->SetPixel(10, 1, 0x123456);
+  canvas_->SetPixel(11, 1, graphics::ColourTable[graphics::BlueIndex]);
+  canvas_->SetPixel(12, 1, 0x123456);
+  canvas_->SetPixel(39, 1, graphics::ColourTable[graphics::LightRedIndex]);
+  struct Case {
+    int X, Y, Count;
+  };
+  // Whole rows, rows reaching past either edge, and rows outside the picture.
+  for (const Case c : {Case{0, 1, 40}, Case{5, 1, 7}, Case{-4, 1, 20}, Case{30, 1, 15},
+                       Case{-3, 1, 50}, Case{0, -1, 10}, Case{0, 3, 10}, Case{38, 1, 1}}) {
+    SCOPED_TRACE(std::to_string(c.X) + ", " + std::to_string(c.Y) + ", " + std::to_string(c.Count));
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(c.Count), 77);
+    graphics::PixelColourIndexes(c.X, c.Y, c.Count, row.data());
+    for (int i = 0; i < c.Count; ++i)
+      ASSERT_EQ(row[static_cast<std::size_t>(i)], graphics::PixelColourIndex(c.X + i, c.Y)) << i;
+  }
+  std::vector<std::uint8_t> row(14);
+  graphics::PixelColourIndexes(0, 1, 14, row.data());
+  EXPECT_EQ(row, (std::vector<std::uint8_t>{15, 15, 15, 1, 1, 1, 1, 1, 1, 31, 255, 1, 255, 15}));
 }
 
 TEST_F(GifCaptureTest, FileThatCannotBeCreatedRaisesIoError) {

@@ -75,6 +75,90 @@ inline ImageData CheckLayout(const std::vector<std::uint8_t>& file, std::int32_t
   return data;
 }
 
+// One LZW code as read from the data, with the width in bits it was read in.
+struct Code {
+  std::int32_t Value;
+  std::int32_t Width;
+};
+
+// The codes of an image's data bytes read back as a GIF decoder reads them, and the colour
+// indexes they stand for; independent of the writer's own code.
+struct CodeStream {
+  bool Ok = false;      // a well-formed stream, ended by the end code right after the last pixel
+  std::string Problem;  // what was wrong otherwise
+  std::vector<Code> Codes;
+  std::vector<std::uint8_t> Indexes;
+  std::int64_t Bits = 0;  // bits read up to and including the end code
+};
+
+// Reads codes, least significant bit first, from 9 bits on. A decoder adds a string for every code
+// but the first after a clear code and widens the codes when the next string's code reaches
+// 2 to the width, up to 12 bits. After the code of the last pixel the end code follows in the
+// width of that code: the writer gives out no string for it.
+inline CodeStream ReadCodes(const std::vector<std::uint8_t>& data, std::size_t pixelCount) {
+  CodeStream s;
+  std::vector<std::int32_t> prefix(4096, -1), suffix(4096, 0);
+  std::int32_t width = 9, next = 258, previous = -1;
+  const auto stringOf = [&](std::int32_t code) {
+    std::vector<std::uint8_t> text;
+    for (std::int32_t c = code; c >= 0; c = c < 256 ? -1 : prefix[static_cast<std::size_t>(c)])
+      text.push_back(static_cast<std::uint8_t>(c < 256 ? c : suffix[static_cast<std::size_t>(c)]));
+    return std::vector<std::uint8_t>(text.rbegin(), text.rend());
+  };
+  for (;;) {
+    if (s.Bits + width > static_cast<std::int64_t>(data.size()) * 8) {
+      s.Problem = "the data ends before the end code";
+      return s;
+    }
+    std::int32_t value = 0;
+    for (std::int32_t b = 0; b < width; ++b, ++s.Bits) {
+      const auto bit = static_cast<std::size_t>(s.Bits);
+      if ((data[bit / 8] >> (bit % 8)) & 1) value |= 1 << b;
+    }
+    s.Codes.push_back({value, width});
+    if (value == 256) {
+      width = 9;
+      next = 258;
+      previous = -1;
+      continue;
+    }
+    if (value == 257) break;
+    if (s.Indexes.size() >= pixelCount) {
+      s.Problem = "a code after the last pixel";
+      return s;
+    }
+    std::vector<std::uint8_t> text;
+    if (previous < 0) {
+      if (value > 255) {
+        s.Problem = "a string code right after a clear code";
+        return s;
+      }
+      text = {static_cast<std::uint8_t>(value)};
+    } else {
+      if (value > next || next >= 4096) {
+        s.Problem = "code " + std::to_string(value) + " not yet defined";
+        return s;
+      }
+      const std::vector<std::uint8_t> before = stringOf(previous);
+      text = value < next ? stringOf(value) : before;
+      if (value == next) text.push_back(before.front());
+      prefix[static_cast<std::size_t>(next)] = previous;
+      suffix[static_cast<std::size_t>(next)] = text.front();
+      ++next;
+    }
+    s.Indexes.insert(s.Indexes.end(), text.begin(), text.end());
+    previous = value;
+    const bool last = s.Indexes.size() >= pixelCount;
+    if (!last && next == (1 << width) && width < 12) ++width;
+  }
+  if (s.Indexes.size() != pixelCount) {
+    s.Problem = "the end code before the last pixel";
+    return s;
+  }
+  s.Ok = true;
+  return s;
+}
+
 // giflib's view of a file: screen size, colour table and the first image's indexes.
 struct Decoded {
   bool Ok = false;

@@ -14,16 +14,17 @@
 namespace {
 
 using giftest::CheckLayout;
+using giftest::Code;
 using giftest::DecodeWithGiflib;
 using giftest::ReadBytes;
 
-struct Code {
-  std::int32_t Value;
-  std::int32_t Width;
-};
-std::vector<Code> Codes;
-void RecordCode(std::int32_t code, std::int32_t width) {
-  Codes.push_back({code, width});
+using PixelFunction = std::int32_t (*)(std::int32_t x, std::int32_t y);
+
+// The writer's row source for a pixel function.
+gif::RowSource Rows(PixelFunction f) {
+  return [f](std::int32_t x, std::int32_t y, std::int32_t width, std::uint8_t* row) {
+    for (std::int32_t i = 0; i < width; ++i) row[i] = static_cast<std::uint8_t>(f(x + i, y));
+  };
 }
 
 std::uint32_t Mix(std::int32_t x, std::int32_t y) {
@@ -64,46 +65,48 @@ std::int32_t WideValues(std::int32_t x, std::int32_t y) {
 class GifWriterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Codes.clear();
-    gif::GifCodeObserver = RecordCode;
     for (int i = 0; i < 256; ++i) {
-      gif::GifColourTable[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i),
-                                                          static_cast<std::uint8_t>(255 - i),
-                                                          static_cast<std::uint8_t>(i * 7)};
+      colours_[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i),
+                                               static_cast<std::uint8_t>(255 - i),
+                                               static_cast<std::uint8_t>(i * 7)};
     }
   }
-  void TearDown() override {
-    gif::GifCodeObserver = nullptr;
-    Codes.clear();
-  }
 
-  std::string Write(gif::PixelSource source, std::int32_t left, std::int32_t top,
-                    std::int32_t right, std::int32_t bottom, const std::string& name = "a.gif") {
-    gif::GifPixelSource = source;
-    Codes.clear();
+  // Writes the rectangle and reads the codes of the file back into Codes.
+  std::string Write(PixelFunction source, std::int32_t left, std::int32_t top, std::int32_t right,
+                    std::int32_t bottom, const std::string& name = "a.gif") {
     const std::string file = dir_.File(name);
-    gif::GifWriteRect(file, left, top, right, bottom);
+    gif::GifWriteRect(file, colours_, Rows(source), left, top, right, bottom);
+    Codes.clear();
+    const auto bytes = ReadBytes(file);
+    if (bytes.size() > 790) {
+      const std::int32_t width = giftest::Word(bytes, 786), height = giftest::Word(bytes, 788);
+      const auto stream = giftest::ReadCodes(giftest::CheckLayout(bytes, width, height).Bytes,
+                                             static_cast<std::size_t>(width) * height);
+      Codes = stream.Codes;
+    }
     return file;
   }
 
+  gif::ColourTable colours_{};
+  std::vector<Code> Codes;
   giftest::TempDir dir_;
 };
 
-// Unpacks the data bytes with the widths the encoder reported, least significant bit first, as a
-// GIF decoder reads them, and checks that the same codes come out: nothing lost in the packing.
-void ExpectPackedAsReported(const std::vector<std::uint8_t>& data) {
-  std::size_t bit = 0;
-  std::int64_t totalBits = 0;
-  for (std::size_t i = 0; i < Codes.size(); ++i) {
-    std::int32_t value = 0;
-    for (std::int32_t b = 0; b < Codes[i].Width; ++b, ++bit) {
-      ASSERT_LT(bit / 8, data.size()) << "code " << i;
-      if ((data[bit / 8] >> (bit % 8)) & 1) value |= 1 << b;
+// Reads the codes back from the data bytes as a GIF decoder does: they must give the source's
+// pixels, end with the end code, and fill the bytes exactly (nothing lost in the packing).
+void ExpectDecodesTo(const std::vector<std::uint8_t>& data, std::int32_t width, std::int32_t height,
+                     PixelFunction source, std::int32_t left = 0, std::int32_t top = 0) {
+  const auto stream = giftest::ReadCodes(data, static_cast<std::size_t>(width) * height);
+  ASSERT_TRUE(stream.Ok) << stream.Problem;
+  EXPECT_EQ(static_cast<std::int64_t>(data.size()), (stream.Bits + 7) / 8);
+  for (std::int32_t y = 0; y < height; ++y) {
+    for (std::int32_t x = 0; x < width; ++x) {
+      ASSERT_EQ(stream.Indexes[static_cast<std::size_t>(y) * width + x],
+                source(left + x, top + y) & 0xFF)
+          << x << ", " << y;
     }
-    ASSERT_EQ(value, Codes[i].Value) << "code " << i;
-    totalBits += Codes[i].Width;
   }
-  EXPECT_EQ(static_cast<std::int64_t>(data.size()), (totalBits + 7) / 8);
 }
 
 TEST_F(GifWriterTest, HeaderDescriptorAndColourTableAreLaidOutAsGif87a) {
@@ -116,12 +119,12 @@ TEST_F(GifWriterTest, HeaderDescriptorAndColourTableAreLaidOutAsGif87a) {
   const auto bytes = ReadBytes(file);
   const auto data = CheckLayout(bytes, 300, 2);
   for (int i = 0; i < 256; ++i) {
-    const auto& entry = gif::GifColourTable[static_cast<std::size_t>(i)];
+    const auto& entry = colours_[static_cast<std::size_t>(i)];
     ASSERT_EQ(bytes[13 + 3 * i], entry[0]) << i;
     ASSERT_EQ(bytes[14 + 3 * i], entry[1]) << i;
     ASSERT_EQ(bytes[15 + 3 * i], entry[2]) << i;
   }
-  ExpectPackedAsReported(data.Bytes);
+  ExpectDecodesTo(data.Bytes, 300, 2, Ramp);
 }
 
 TEST_F(GifWriterTest, ThreePixelsGiveTheHandPackedCodes) {
@@ -137,7 +140,7 @@ TEST_F(GifWriterTest, ThreePixelsGiveTheHandPackedCodes) {
 TEST_F(GifWriterTest, UniformLargestImageNeverFillsTheTable) {
   const auto bytes = ReadBytes(Write(White, 0, 0, 1279, 1023));
   const auto data = CheckLayout(bytes, 1280, 1024);
-  ExpectPackedAsReported(data.Bytes);
+  ExpectDecodesTo(data.Bytes, 1280, 1024, White);
 
   ASSERT_GE(Codes.size(), 3u);
   EXPECT_EQ(Codes.front().Value, 256);
@@ -157,7 +160,7 @@ TEST_F(GifWriterTest, UniformLargestImageNeverFillsTheTable) {
 TEST_F(GifWriterTest, RandomPixelsResetTheTableRightAfterCode4095) {
   const auto bytes = ReadBytes(Write(Random16, 0, 0, 1279, 1023));
   const auto data = CheckLayout(bytes, 1280, 1024);
-  ExpectPackedAsReported(data.Bytes);
+  ExpectDecodesTo(data.Bytes, 1280, 1024, Random16);
 
   std::vector<std::size_t> clears;
   for (std::size_t i = 0; i < Codes.size(); ++i) {
@@ -214,7 +217,7 @@ TEST_F(GifWriterTest, DataSubBlocksHold255BytesExceptTheLast) {
     const auto bytes = ReadBytes(Write(Ramp, 0, 0, c.Width - 1, c.Height - 1));
     const auto data = CheckLayout(bytes, c.Width, c.Height);
     EXPECT_EQ(data.BlockSizes, c.BlockSizes);
-    ExpectPackedAsReported(data.Bytes);
+    ExpectDecodesTo(data.Bytes, c.Width, c.Height, Ramp);
     const auto decoded = DecodeWithGiflib(dir_.File("a.gif"));
     ASSERT_TRUE(decoded.Ok);
     for (std::int32_t x = 0; x < c.Width; ++x) {
@@ -226,12 +229,12 @@ TEST_F(GifWriterTest, DataSubBlocksHold255BytesExceptTheLast) {
   const auto data = CheckLayout(bytes, 1000, 100);
   EXPECT_GT(data.BlockSizes.size(), 100u);
   EXPECT_EQ(data.Bytes.size() % 255 == 0, data.BlockSizes.back() == 255);
-  ExpectPackedAsReported(data.Bytes);
+  ExpectDecodesTo(data.Bytes, 1000, 100, Random256);
 }
 
 struct DecodeCase {
   const char* Name;
-  gif::PixelSource Source;
+  PixelFunction Source;
   std::int32_t Left, Top, Right, Bottom;
   std::int32_t Width, Height;  // of the image written
 };
@@ -254,7 +257,7 @@ TEST_F(GifWriterTest, GiflibReadsBackTheColourIndexes) {
     SCOPED_TRACE(c.Name);
     const std::string file = Write(c.Source, c.Left, c.Top, c.Right, c.Bottom);
     const auto data = CheckLayout(ReadBytes(file), c.Width, c.Height);
-    ExpectPackedAsReported(data.Bytes);
+    ExpectDecodesTo(data.Bytes, c.Width, c.Height, c.Source, c.Left, c.Top);
     const auto decoded = DecodeWithGiflib(file);
     ASSERT_TRUE(decoded.Ok);
     EXPECT_EQ(decoded.ImageCount, 1);
@@ -263,7 +266,7 @@ TEST_F(GifWriterTest, GiflibReadsBackTheColourIndexes) {
     ASSERT_EQ(decoded.Width, c.Width);
     ASSERT_EQ(decoded.Height, c.Height);
     ASSERT_EQ(decoded.Colours.size(), 768u);
-    EXPECT_EQ(decoded.Colours[3 * 200 + 2], gif::GifColourTable[200][2]);
+    EXPECT_EQ(decoded.Colours[3 * 200 + 2], colours_[200][2]);
     for (std::int32_t y = 0; y < c.Height; ++y) {
       for (std::int32_t x = 0; x < c.Width; ++x) {
         ASSERT_EQ(decoded.Indexes[static_cast<std::size_t>(y * c.Width + x)],
@@ -301,10 +304,9 @@ TEST_F(GifWriterTest, ReversedOrExtremeRectanglesStaySafe) {
 }
 
 TEST_F(GifWriterTest, FileThatCannotBeCreatedRaisesIoError) {
-  gif::GifPixelSource = White;
   const std::string name = dir_.File("no such directory/picture.gif");
   try {
-    gif::GifWriteRect(name, 0, 0, 9, 9);
+    gif::GifWriteRect(name, colours_, Rows(White), 0, 0, 9, 9);
     FAIL() << "no error raised";
   } catch (const IoError& e) {
     EXPECT_EQ(e.FileName, name);
@@ -314,10 +316,9 @@ TEST_F(GifWriterTest, FileThatCannotBeCreatedRaisesIoError) {
 
 TEST_F(GifWriterTest, FailedWriteRaisesIoErrorAndTheNextCaptureWorks) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  gif::GifPixelSource = Random256;
   for (const auto& [right, bottom] : {std::pair{9, 9}, std::pair{1279, 1023}}) {
     try {
-      gif::GifWriteRect("/dev/full", 0, 0, right, bottom);
+      gif::GifWriteRect("/dev/full", colours_, Rows(Random256), 0, 0, right, bottom);
       FAIL() << "no error raised";
     } catch (const IoError& e) {
       EXPECT_EQ(e.FileName, "/dev/full");
@@ -328,6 +329,108 @@ TEST_F(GifWriterTest, FailedWriteRaisesIoErrorAndTheNextCaptureWorks) {
   const auto decoded = DecodeWithGiflib(file);
   ASSERT_TRUE(decoded.Ok);
   EXPECT_EQ(decoded.Indexes[5 * 31 + 20], Stripes(20, 5));
+}
+
+}  // namespace
+
+namespace {
+
+// A looping animation of four frames: the whole screen, then sub-rectangles drawn over it, the
+// last with a transparent colour index that leaves the screen as it was.
+TEST_F(GifWriterTest, AnimationHasLoopDelayDisposalAndSubRectangleFrames) {
+  constexpr std::int32_t W = 61, H = 37;
+  struct Frame {
+    std::int32_t Left, Top, Width, Height;
+    PixelFunction Source;
+    std::int32_t Transparent;
+  };
+  const std::vector<Frame> frames = {{0, 0, W, H, Stripes, -1},
+                                     {5, 7, 20, 11, Random16, -1},
+                                     {W - 1, H - 1, 1, 1, Random256, -1},
+                                     {0, 2, W, 30, Random16, 3}};
+  const std::string file = dir_.File("animation.gif");
+  {
+    gif::GifAnimation animation(file, W, H, colours_, 25);
+    for (const Frame& f : frames)
+      animation.AddFrame(f.Left, f.Top, f.Width, f.Height, Rows(f.Source), f.Transparent);
+    animation.Finish();
+  }
+  const auto bytes = ReadBytes(file);
+  ASSERT_GT(bytes.size(), 800u);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "GIF89a");
+  EXPECT_EQ(giftest::Word(bytes, 6), W);
+  EXPECT_EQ(giftest::Word(bytes, 8), H);
+  EXPECT_EQ(bytes[10], 0xF7);
+  const std::vector<std::uint8_t> loop = {0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P',
+                                          'E',  '2',  '.',  '0', 3,   1,   0,   0,   0};
+  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 781, bytes.begin() + 800), loop);
+  EXPECT_EQ(bytes.back(), 0x3B);
+
+  int error = 0;
+  GifFileType* gif = DGifOpenFileName(file.c_str(), &error);
+  ASSERT_NE(gif, nullptr);
+  ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+  ASSERT_EQ(gif->ImageCount, 4);
+  // The screen as a viewer builds it: each frame drawn over the ones before.
+  std::vector<std::uint8_t> screen(static_cast<std::size_t>(W) * H, 0);
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    const SavedImage& image = gif->SavedImages[k];
+    const Frame& f = frames[static_cast<std::size_t>(k)];
+    EXPECT_EQ(image.ImageDesc.Left, f.Left);
+    EXPECT_EQ(image.ImageDesc.Top, f.Top);
+    ASSERT_EQ(image.ImageDesc.Width, f.Width);
+    ASSERT_EQ(image.ImageDesc.Height, f.Height);
+    EXPECT_EQ(image.ImageDesc.ColorMap, nullptr);
+    GraphicsControlBlock gcb;
+    ASSERT_EQ(DGifSavedExtensionToGCB(gif, k, &gcb), GIF_OK);
+    EXPECT_EQ(gcb.DisposalMode, DISPOSE_DO_NOT);
+    EXPECT_EQ(gcb.DelayTime, 25);
+    EXPECT_EQ(gcb.TransparentColor, f.Transparent < 0 ? NO_TRANSPARENT_COLOR : f.Transparent);
+    EXPECT_FALSE(gcb.UserInputFlag);
+    for (std::int32_t y = 0; y < f.Height; ++y)
+      for (std::int32_t x = 0; x < f.Width; ++x)
+        if (image.RasterBits[y * f.Width + x] != gcb.TransparentColor)
+          screen[static_cast<std::size_t>(f.Top + y) * W + f.Left + x] =
+              image.RasterBits[y * f.Width + x];
+    for (std::int32_t y = 0; y < H; ++y) {
+      for (std::int32_t x = 0; x < W; ++x) {
+        std::int32_t expected = Stripes(x, y);
+        for (int j = 1; j <= k; ++j) {
+          const Frame& g = frames[static_cast<std::size_t>(j)];
+          if (x >= g.Left && x < g.Left + g.Width && y >= g.Top && y < g.Top + g.Height &&
+              (g.Source(x, y) & 0xFF) != g.Transparent)
+            expected = g.Source(x, y) & 0xFF;
+        }
+        ASSERT_EQ(screen[static_cast<std::size_t>(y) * W + x], expected) << x << ", " << y;
+      }
+    }
+  }
+  // The loop extension comes before the first frame.
+  const SavedImage& first = gif->SavedImages[0];
+  bool looped = false;
+  for (int i = 0; i + 1 < first.ExtensionBlockCount; ++i) {
+    const ExtensionBlock& b = first.ExtensionBlocks[i];
+    if (b.Function == APPLICATION_EXT_FUNC_CODE && b.ByteCount == 11 &&
+        std::memcmp(b.Bytes, "NETSCAPE2.0", 11) == 0) {
+      const ExtensionBlock& data = first.ExtensionBlocks[i + 1];
+      looped =
+          data.ByteCount == 3 && data.Bytes[0] == 1 && data.Bytes[1] == 0 && data.Bytes[2] == 0;
+    }
+  }
+  EXPECT_TRUE(looped);
+  DGifCloseFile(gif, &error);
+}
+
+TEST_F(GifWriterTest, AnimationThatCannotBeCreatedRaisesIoError) {
+  const std::string name = dir_.File("missing/animation.gif");
+  try {
+    gif::GifAnimation animation(name, 10, 10, colours_, 10);
+    FAIL() << "no error raised";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.FileName, name);
+    EXPECT_EQ(e.SystemText, std::strerror(ENOENT));
+  }
 }
 
 }  // namespace

@@ -265,6 +265,28 @@ TEST(Canvas, TextFarOutsideDrawsNothing) {
   EXPECT_EQ(PixelsOf(canvas, White).size(), 400u);
 }
 
+// The PNG read back holds every pixel: as a palette image where 256 colours hold the picture,
+// as a full-colour one where they do not.
+TEST(CanvasPng, ReadsBackToTheSamePixelsWithFewOrManyColours) {
+  for (const int colours : {3, 256, 257, 5000}) {
+    SCOPED_TRACE(colours);
+    Canvas canvas(97, 61);
+    for (int y = 0; y < canvas.Height(); ++y)
+      for (int x = 0; x < canvas.Width(); ++x)
+        canvas.SetPixel(
+            x, y, static_cast<DeviceColour>(((y * 97 + x) % colours) * 2654435761u) & 0xFFFFFFu);
+    const std::vector<std::uint8_t> png = canvas.PngBytes();
+    QImage image;
+    ASSERT_TRUE(image.loadFromData(png.data(), static_cast<int>(png.size()), "PNG"));
+    EXPECT_EQ(image.format() == QImage::Format_Indexed8, colours <= 256);
+    ASSERT_EQ(image.width(), 97);
+    ASSERT_EQ(image.height(), 61);
+    for (int y = 0; y < 61; ++y)
+      for (int x = 0; x < 97; ++x)
+        ASSERT_EQ(platform::FromQRgb(image.pixel(x, y)), canvas.Pixel(x, y)) << x << ", " << y;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

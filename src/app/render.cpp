@@ -1,0 +1,170 @@
+#include "app/render.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "app/display.h"
+#include "frame/fenster_graf.h"
+#include "gif/gif_writer.h"
+#include "graphics/colours.h"
+#include "graphics/gif_capture.h"
+#include "graphics/text.h"
+
+namespace app {
+
+namespace {
+
+// DelayMs returns at once for a negative wait.
+constexpr std::int32_t NoWait = -1;
+
+// The canvas is the drawing surface while the render runs, and never after it.
+class DrawingSurface {
+ public:
+  explicit DrawingSurface(platform::Canvas& canvas)
+      : previous_(graphics::DrawCanvas),
+        previousWidth_(graphics::ScreenWidth),
+        previousHeight_(graphics::ScreenHeight) {
+    graphics::DrawCanvas = &canvas;
+    graphics::ScreenWidth = canvas.Width();
+    graphics::ScreenHeight = canvas.Height();
+  }
+  ~DrawingSurface() {
+    graphics::DrawCanvas = previous_;
+    graphics::ScreenWidth = previousWidth_;
+    graphics::ScreenHeight = previousHeight_;
+  }
+  DrawingSurface(const DrawingSurface&) = delete;
+  DrawingSurface& operator=(const DrawingSurface&) = delete;
+
+ private:
+  platform::Canvas* previous_;
+  std::int32_t previousWidth_, previousHeight_;
+};
+
+// The whole screen's colour indexes, row by row, as the GIF capture reads them.
+std::vector<std::uint8_t> ScreenIndexes(std::int32_t width, std::int32_t height) {
+  std::vector<std::uint8_t> indexes(static_cast<std::size_t>(width) * height);
+  for (std::int32_t y = 0; y < height; ++y)
+    graphics::PixelColourIndexes(0, y, width, indexes.data() + static_cast<std::size_t>(y) * width);
+  return indexes;
+}
+
+struct Rectangle {
+  std::int32_t Left = 0, Top = 0, Width = 0, Height = 0;
+};
+
+// The smallest rectangle holding every pixel that differs between the two screens; a single
+// pixel where nothing does, since a frame needs one.
+Rectangle ChangedRectangle(const std::vector<std::uint8_t>& before,
+                           const std::vector<std::uint8_t>& after, std::int32_t width,
+                           std::int32_t height) {
+  std::int32_t left = width, right = -1, top = height, bottom = -1;
+  for (std::int32_t y = 0; y < height; ++y) {
+    const std::uint8_t* a = before.data() + static_cast<std::size_t>(y) * width;
+    const std::uint8_t* b = after.data() + static_cast<std::size_t>(y) * width;
+    const std::uint8_t* first = std::mismatch(a, a + width, b).first;
+    if (first == a + width) continue;
+    std::int32_t last = width - 1;
+    while (a[last] == b[last]) --last;
+    left = std::min(left, static_cast<std::int32_t>(first - a));
+    right = std::max(right, last);
+    top = std::min(top, y);
+    bottom = y;
+  }
+  if (right < 0) return {0, 0, 1, 1};
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
+// The largest colour index that no changed pixel of the rectangle takes, or -1 when they take
+// all 256.
+std::int32_t UnusedIndex(const std::vector<std::uint8_t>& before,
+                         const std::vector<std::uint8_t>& after, const Rectangle& r,
+                         std::int32_t width) {
+  std::array<bool, 256> used{};
+  for (std::int32_t y = r.Top; y < r.Top + r.Height; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * width;
+    for (std::int32_t x = r.Left; x < r.Left + r.Width; ++x)
+      if (before[row + x] != after[row + x]) used[after[row + x]] = true;
+  }
+  for (std::int32_t i = 255; i >= 0; --i)
+    if (!used[static_cast<std::size_t>(i)]) return i;
+  return -1;
+}
+
+}  // namespace
+
+void RenderRun(platform::Canvas& canvas, const astro::CalDate& date, double time, double step,
+               std::int32_t batches, const std::function<void(std::int32_t)>& afterBatch) {
+  DrawingSurface surface(canvas);
+  // What the drawing window's creation and the program's start do to the kernel.
+  graphics::CharHeight = canvas.TextHeight("T");
+  graphics::CharWidth = canvas.TextWidth("T");
+  graphics::MoveTextCursor(graphics::CharWidth, graphics::CharHeight);
+  graphics::InitColourTable();
+  frame::InitGraphics("Courier", 10, 0);
+  // The first start of a run, with its parameters given as by a parameter file: the one-time
+  // initialisation clears the screen, and so does the start of the run itself.
+  graphics::InitPalette();
+  graphics::ClearScreen();
+  CurrentDate = date;
+  CurrentTime = time;
+  TimeStep = step;
+  graphics::ClearScreen();
+  DrawLayout();
+  StepDelay = NoWait;
+  if (afterBatch) afterBatch(0);
+  for (std::int32_t k = 1; k <= batches; ++k) {
+    AdvanceBatch();
+    if (afterBatch) afterBatch(k);
+  }
+}
+
+void RenderAnimation(const std::string& name, platform::Canvas& canvas, const astro::CalDate& date,
+                     double time, double step, std::int32_t batches, std::int32_t every,
+                     std::int32_t delayCentiseconds) {
+  const std::int32_t width = canvas.Width(), height = canvas.Height();
+  every = std::max(every, 1);
+  std::optional<gif::GifAnimation> animation;
+  std::vector<std::uint8_t> shown;
+  RenderRun(canvas, date, time, step, batches, [&](std::int32_t batch) {
+    if (batch == 0) {
+      // The palette is in force once the layout is drawn.
+      animation.emplace(name, width, height, graphics::GifColours(), delayCentiseconds);
+      if (batches > 0) return;
+    } else if (batch % every != 0 && batch != batches) {
+      return;
+    }
+    std::vector<std::uint8_t> screen = ScreenIndexes(width, height);
+    if (shown.empty()) {
+      animation->AddFrame(
+          0, 0, width, height,
+          [&](std::int32_t x, std::int32_t y, std::int32_t count, std::uint8_t* row) {
+            const std::uint8_t* from = screen.data() + static_cast<std::size_t>(y) * width + x;
+            std::copy(from, from + count, row);
+          });
+    } else {
+      // Inside the changed rectangle the pixels that stay are transparent: long runs of one
+      // index, which the encoder packs into few codes.
+      const Rectangle r = ChangedRectangle(shown, screen, width, height);
+      const std::int32_t transparent = UnusedIndex(shown, screen, r, width);
+      animation->AddFrame(
+          r.Left, r.Top, r.Width, r.Height,
+          [&](std::int32_t x, std::int32_t y, std::int32_t count, std::uint8_t* row) {
+            const std::size_t at = static_cast<std::size_t>(y) * width + x;
+            for (std::int32_t i = 0; i < count; ++i) {
+              const std::uint8_t now = screen[at + i];
+              row[i] = now == shown[at + i] && transparent >= 0
+                           ? static_cast<std::uint8_t>(transparent)
+                           : now;
+            }
+          },
+          transparent);
+    }
+    shown = std::move(screen);
+  });
+  animation->Finish();
+}
+
+}  // namespace app

@@ -1,0 +1,223 @@
+// libration-cli render: the display's picture after a number of batches, drawn on an offscreen
+// canvas, as a GIF (the s key's picture), a PNG, or a GIF animation of the figure growing.
+
+#include "app/render.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "astro/calendar.h"
+#include "cli/cli_common.h"
+#include "cli/commands.h"
+#include "common/io_error.h"
+#include "gif/gif_writer.h"
+#include "graphics/colours.h"
+#include "graphics/gif_capture.h"
+#include "platform/canvas.h"
+#include "platform/system.h"
+
+namespace cli {
+
+namespace {
+
+constexpr std::int32_t SmallestWidth = 320, SmallestHeight = 240, LargestSide = 4096;
+constexpr std::int64_t LargestDelayMs = 655350;
+
+enum class Format { Gif, Png };
+
+struct RenderOptions {
+  FirstInstant first;
+  double step = 0.05;
+  std::int32_t batches = 14;
+  std::int32_t width = 1024, height = 768;
+  std::string out;
+  Format format = Format::Gif;
+  bool animate = false;
+  std::optional<std::int32_t> every;
+  std::optional<std::int64_t> delayMs;
+};
+
+bool EndsWith(const std::string& text, const char* suffix) {
+  const std::string s(suffix);
+  if (text.size() < s.size()) return false;
+  return std::equal(s.begin(), s.end(), text.end() - static_cast<std::ptrdiff_t>(s.size()),
+                    [](char a, char b) {
+                      return std::tolower(static_cast<unsigned char>(a)) ==
+                             std::tolower(static_cast<unsigned char>(b));
+                    });
+}
+
+std::int64_t WholeNumber(ArgReader& args, std::int64_t lowest, std::int64_t highest,
+                         const char* expected) {
+  const auto v = args.Value();
+  const auto n = ParseInt(v);
+  if (!n || *n < lowest || *n > highest) throw args.Bad(v, expected);
+  return *n;
+}
+
+RenderOptions ParseRenderOptions(int argc, char** argv) {
+  RenderOptions o;
+  ArgReader args(argc, argv);
+  while (args.Next()) {
+    const std::string& opt = args.Name();
+    if (o.first.Accept(args)) {
+    } else if (opt == "--step") {
+      const auto v = args.Value();
+      const auto step = ParseReal(v);
+      if (!step) throw args.Bad(v, "a number of days");
+      o.step = *step;
+    } else if (opt == "--batches") {
+      o.batches = static_cast<std::int32_t>(
+          WholeNumber(args, 0, INT32_MAX, "a whole number of at least 0"));
+    } else if (opt == "--size") {
+      const auto v = args.Value();
+      const auto x = v.find('x');
+      const auto w = x == std::string_view::npos ? std::nullopt : ParseInt(v.substr(0, x));
+      const auto h = x == std::string_view::npos ? std::nullopt : ParseInt(v.substr(x + 1));
+      if (!w || !h || *w < SmallestWidth || *w > LargestSide || *h < SmallestHeight ||
+          *h > LargestSide)
+        throw args.Bad(v, "WxH from 320x240 to 4096x4096");
+      o.width = static_cast<std::int32_t>(*w);
+      o.height = static_cast<std::int32_t>(*h);
+    } else if (opt == "--out") {
+      const auto v = args.Value();
+      o.out = std::string(v);
+      if (EndsWith(o.out, ".gif") && o.out.size() > 4) {
+        o.format = Format::Gif;
+      } else if (EndsWith(o.out, ".png") && o.out.size() > 4) {
+        o.format = Format::Png;
+      } else {
+        throw args.Bad(v, "a file name ending in .gif or .png");
+      }
+    } else if (opt == "--animate") {
+      o.animate = true;
+    } else if (opt == "--every") {
+      o.every = static_cast<std::int32_t>(
+          WholeNumber(args, 1, INT32_MAX, "a whole number of at least 1"));
+    } else if (opt == "--delay") {
+      o.delayMs = WholeNumber(args, 0, LargestDelayMs, "milliseconds from 0 to 655350");
+    } else {
+      throw args.Unknown();
+    }
+  }
+  o.first.Check();
+  if (o.out.empty()) throw UsageError{"--out: missing (the file to write)"};
+  if (o.animate && o.format != Format::Gif) throw UsageError{"--animate: needs a .gif file"};
+  if (!o.animate && o.every) throw UsageError{"--every: needs --animate"};
+  if (!o.animate && o.delayMs) throw UsageError{"--delay: needs --animate"};
+  return o;
+}
+
+// A file written under a name of its own beside the final one and renamed when complete, so that
+// no partial file is ever left under the final name. Errors name the final file.
+class CompleteFile {
+ public:
+  explicit CompleteFile(std::string name) : name_(std::move(name)) {
+    const std::filesystem::path path(name_);
+    // Appended piece by piece: a concatenation of temporaries trips a false -Wrestrict of GCC 12.
+    std::string hidden(".");
+    hidden += path.filename().string();
+    hidden += '.';
+    hidden += std::to_string(::getpid());
+    hidden += ".part";
+    temporary_ = (path.parent_path() / hidden).string();
+  }
+  ~CompleteFile() {
+    if (!done_) std::remove(temporary_.c_str());
+  }
+  CompleteFile(const CompleteFile&) = delete;
+  CompleteFile& operator=(const CompleteFile&) = delete;
+
+  const std::string& Temporary() const { return temporary_; }
+
+  // Runs the writing of the temporary file, with its errors told of the final name (errors of
+  // other files, such as the planetary files read on the way, pass unchanged).
+  template <typename Writer>
+  void Write(Writer write) {
+    try {
+      write(temporary_);
+    } catch (const IoError& e) {
+      if (e.FileName != temporary_) throw;
+      throw IoError(name_, e.SystemText);
+    }
+  }
+
+  void Commit() {
+    errno = 0;
+    if (std::rename(temporary_.c_str(), name_.c_str()) != 0)
+      throw IoError::FromErrno(name_, errno != 0 ? errno : EIO);
+    done_ = true;
+  }
+
+ private:
+  std::string name_, temporary_;
+  bool done_ = false;
+};
+
+void WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+  errno = 0;
+  std::FILE* file = std::fopen(name.c_str(), "wb");
+  if (file == nullptr) throw IoError::FromErrno(name, errno != 0 ? errno : EIO);
+  errno = 0;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const int writeError = errno;
+  errno = 0;
+  const bool closed = std::fclose(file) == 0;
+  if (!written) throw IoError::FromErrno(name, writeError != 0 ? writeError : EIO);
+  if (!closed) throw IoError::FromErrno(name, errno != 0 ? errno : EIO);
+}
+
+}  // namespace
+
+void Render(int argc, char** argv) {
+  const RenderOptions o = ParseRenderOptions(argc, argv);
+  astro::CalDate date;
+  double time = 0;
+  if (o.first.date) {
+    date = *o.first.date;
+    time = o.first.time.value_or(0.0);
+  } else {
+    // The display carries its instant as a date and an hh.mm time.
+    astro::CalendarDate(date, time, *o.first.jd);
+  }
+
+  platform::OffscreenApplication application;
+  platform::Canvas canvas(o.width, o.height);
+  CompleteFile file(o.out);
+  if (o.animate) {
+    // Hundredths of a second, to nearest, halves to even.
+    const auto delay = static_cast<std::int32_t>(
+        std::nearbyint(static_cast<double>(o.delayMs.value_or(100)) / 10.0));
+    file.Write([&](const std::string& name) {
+      app::RenderAnimation(name, canvas, date, time, o.step, o.batches, o.every.value_or(1), delay);
+    });
+  } else {
+    app::RenderRun(canvas, date, time, o.step, o.batches, [&](std::int32_t batch) {
+      if (batch < o.batches) return;
+      file.Write([&](const std::string& name) {
+        if (o.format == Format::Png) {
+          const std::vector<std::uint8_t> png = canvas.PngBytes();
+          if (png.empty()) throw IoError(name, "the PNG writer failed");
+          WriteBytes(name, png);
+        } else {
+          // The s key's picture of this screen; beyond 1280 x 1024 the whole of it, uncut.
+          gif::GifWritePicture(name, graphics::GifColours(), graphics::PixelColourIndexes, 0, 0,
+                               o.width, o.height);
+        }
+      });
+    });
+  }
+  file.Commit();
+}
+
+}  // namespace cli
