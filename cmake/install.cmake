@@ -49,13 +49,13 @@ set(CPACK_PACKAGE_NAME "libration")
 set(CPACK_PACKAGE_VENDOR "The libration developers")
 set(CPACK_PACKAGE_CONTACT "The libration developers <libration@users.noreply.github.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "shows the libration of the Moon as an animated plot")
+# The summary is the first line of the package's description; this is the rest of it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "shows the libration of the Moon as an animated plot\n"
-    "For a start date, time of day and time step the program draws, month after month, the\n"
-    "selenographic position of the centre of the lunar disc and the direction of the lunar\n"
-    "north pole relative to the pole of the ecliptic, on a full-screen window with German\n"
-    "texts. The screen can be saved as GIF pictures. libration-cli prints the same\n"
-    "computations as CSV rows.")
+    "For a start date, time of day and time step the program draws, month after\n"
+    "month, the selenographic position of the centre of the lunar disc and the\n"
+    "direction of the lunar north pole relative to the pole of the ecliptic, on a\n"
+    "full-screen window with German texts. The screen can be saved as GIF pictures.\n"
+    "libration-cli prints the same computations as CSV rows.")
 string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
