@@ -1,5 +1,8 @@
 # Install rules and the Debian package (cpack -G DEB).
 set(LIBRATION_APP_ID "io.github.libration.Libration")
+# The project's public address, for the metadata's home page and screenshot and the package.
+set(LIBRATION_HOMEPAGE "https://github.com/libration/libration")
+set(LIBRATION_SCREENSHOT_URL "https://raw.githubusercontent.com/libration/libration/main/docs/screenshot.png")
 set(LIBRATION_DATA_INSTALL_DIR "${CMAKE_INSTALL_DATADIR}/libration")
 
 # An installed program finds its files only where it was configured to look: refuse an install
@@ -61,6 +64,7 @@ set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "science")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${LIBRATION_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the shared libraries do not tell: Qt's X11 platform plugin is loaded at run time, and the

@@ -107,6 +107,17 @@ appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >"$work
   fail "appstreamcli validate"
 grep -q "<release version=\"$version\"" "$prefix/share/metainfo/$id.metainfo.xml" ||
   fail "the metadata's release is not $version"
+licence=$(sed -n 's|.*<project_license>\(.*\)</project_license>.*|\1|p' \
+  "$prefix/share/metainfo/$id.metainfo.xml")
+sed -n '/^## Licence/,/^## [^L]/p' "$src/README.md" | grep -qwF "$licence" ||
+  fail "the README's licence is not the metadata's $licence"
+entry="$prefix/share/applications/$id.desktop"
+for line in 'Name=Libration des Mondes' 'Name\[en\]=.+' 'Comment=.+' 'Comment\[en\]=.+' \
+  'Categories=Education;Science;Astronomy;' 'Icon=.+' 'Exec=.*exec libration"'; do
+  grep -Eqx "$line" "$entry" || fail "the desktop entry has no line $line"
+done
+icon=$(sed -n 's/^Icon=//p' "$entry")
+[ -f "$prefix/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "no icon $icon installed"
 for page in libration libration-cli; do
   out=$(groff -ww -z -man "$prefix/share/man/man1/$page.1" 2>&1) || fail "groff $page.1"
   [ -z "$out" ] || fail "groff warns about $page.1: $out"
