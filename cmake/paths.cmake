@@ -51,3 +51,11 @@ if(LIBRATION_INSTALLED_LAYOUT)
 else()
   set(LIBRATION_PLANET_BUILD_DIR "${PLANET_DATA_DIR}")
 endif()
+
+if(LIBRATION_INSTALLED_LAYOUT AND LIBRATION_TESTS)
+  message(WARNING
+    "The programs of this build read their planetary files from ${PLANET_DATA_DIR}, which only "
+    "cmake --install fills: the tests that run them fail before the install. Run the tests in "
+    "a build configured without CMAKE_INSTALL_PREFIX (scripts/test), or with -DLIBRATION_TESTS=OFF "
+    "here.")
+endif()
