@@ -19,6 +19,7 @@ bool ParamsFromFile = false;
 bool FirstTimeDone = false;
 std::string ExeDirectory;
 std::string ExecutablePathOverride;
+std::string HelpTextDirectory = LIBRATION_HELP_DIR;
 
 namespace {
 
@@ -51,9 +52,15 @@ void CheckRead(const std::ifstream& file, const std::string& name) {
   if (file.bad()) throw IoError::FromErrno(name, errno != 0 ? errno : EIO);
 }
 
+// The parameter file is looked for beside the program first. Where no file of that name is
+// there, the name is taken as given (absolute, or relative to the current directory), so that
+// a program installed in a system directory can be given one.
 std::string ParameterFileName() {
   const std::vector<std::string> arguments = platform::Arguments();
-  return ExeDirectory + (arguments.empty() ? std::string() : arguments.front());
+  const std::string given = arguments.empty() ? std::string() : arguments.front();
+  const std::string besideProgram = ExeDirectory + given;
+  if (graphics::FileExists(besideProgram) || !graphics::FileExists(given)) return besideProgram;
+  return given;
 }
 
 }  // namespace
@@ -98,8 +105,12 @@ void ReadParameterFile() {
 }
 
 void ShowHelpText() {
-  const std::string name = AppBaseName + ".txt";
-  if (!graphics::FileExists(name)) return;
+  // The current directory's help text; without one, the installed one.
+  std::string name = AppBaseName + ".txt";
+  if (!graphics::FileExists(name)) {
+    name = HelpTextDirectory + name;
+    if (!graphics::FileExists(name)) return;
+  }
   std::ifstream file;
   OpenText(file, name);
   std::string line;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QString>
 #include <QStringList>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 
@@ -50,6 +51,9 @@ void InitGraphics(const std::string& fontName, std::int32_t fontSize, std::int32
 }
 
 int RunProgram(int argc, char** argv, Hook start, Hook tick) {
+  // The system's texts in the reports (strerror) in the user's language, from the first message
+  // on; Qt would take the locale from the environment too, but only once it has a display.
+  std::setlocale(LC_ALL, "");
   // Qt would abort without a display; say what is missing instead.
   if (!Set("QT_QPA_PLATFORM") && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
     NoDisplay("keine X11- oder Wayland-Sitzung");

@@ -5,7 +5,9 @@
 #include <QPainter>
 #include <QScreen>
 #include <exception>
+#include <string>
 
+#include "common/io_error.h"
 #include "frame/hooks.h"
 #include "frame/keyboard.h"
 #include "graphics/colours.h"
@@ -164,8 +166,11 @@ void TGrundfenster::OnTimer() {
   try {
     TickHook();
     if (!ReportOpen) FailureReported = false;
+  } catch (const IoError& error) {
+    // In German, like the rest of the program; the system's part in the user's language.
+    TickFailed("Ein-/Ausgabefehler: " + error.FileName + ": " + error.SystemText);
   } catch (const std::exception& error) {
-    TickFailed(error.what());
+    TickFailed(std::string("Fehler: ") + error.what());
   } catch (...) {
     TickFailed("Unbekannter Fehler");
   }

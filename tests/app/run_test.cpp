@@ -46,13 +46,18 @@ class DialogUser {
   std::vector<std::pair<std::string, std::string>> Seen;  // prompt, proposed text
   std::deque<std::string> Answers;                        // when empty, Enter accepts
   bool HelpTextShown = false;                             // black text above the first dialog
+  bool TextBelowTheFirstLine = false;                     // black text lower down, at that time
 
  private:
   void Answer() {
     graphics::TEingabeDialog* dialog = graphics::EingabeDialog;
     if (busy_ || dialog == nullptr || !dialog->isVisible() || Seen.size() > 20) return;
     busy_ = true;
-    if (Seen.empty()) HelpTextShown = CountBlackInTopRows() > 0;
+    if (Seen.empty()) {
+      HelpTextShown = CountBlackInTopRows() > 0;
+      TextBelowTheFirstLine = CountBlack(2 * graphics::CharWidth + 3,
+                                         2 * graphics::CharWidth + 4 * graphics::CharHeight) > 0;
+    }
     Seen.emplace_back(dialog->Label1->text().toStdString(), dialog->Edit->text().toStdString());
     // A tick arriving from inside the dialog must start nothing.
     frame::Grundfenster->OnTimer();
@@ -74,9 +79,10 @@ class DialogUser {
     busy_ = false;
   }
 
-  static int CountBlackInTopRows() {
+  static int CountBlackInTopRows() { return CountBlack(0, 2 * graphics::CharWidth + 2); }
+  static int CountBlack(int fromRow, int toRow) {
     int count = 0;
-    for (int y = 0; y <= 2 * graphics::CharWidth + 2; ++y)
+    for (int y = fromRow; y <= toRow; ++y)
       for (int x = 0; x < 200; ++x) count += graphics::PixelColourIndex(x, y) == 0 ? 1 : 0;
     return count;
   }
@@ -105,6 +111,7 @@ class StartOfARun : public ::testing::Test {
   }
   ~StartOfARun() override {
     app::ExecutablePathOverride.clear();
+    app::HelpTextDirectory = HelpTextDirectoryAtStart;
     SetArguments({});
     frame::RunActive = false;
     frame::StartHook = frame::NoOpHook;
@@ -140,6 +147,7 @@ class StartOfARun : public ::testing::Test {
 
   test_support::TemporaryDirectory directory_;
   DialogUser user_;
+  const std::string HelpTextDirectoryAtStart = app::HelpTextDirectory;
 };
 
 using Dialogs = std::vector<std::pair<std::string, std::string>>;
@@ -213,14 +221,88 @@ TEST_F(StartOfARun, ParameterFileOfThreeLinesLeavesTimeAndStepEmpty) {
   EXPECT_EQ(app::CurrentTime, 0);
 }
 
-TEST_F(StartOfARun, AbsolutePathIsTakenRelativeToTheProgramAndNotFound) {
-  WriteFile(Beside("params.txt"), "12\n4\n1992\n1.00\n0.5\n");
-  SetArguments({Beside("params.txt").string()});
-  Tick();
-  ASSERT_FALSE(user_.Seen.empty());
-  EXPECT_EQ(user_.Seen.front(), (std::pair<std::string, std::string>{"Tag:", "1"}));
-  EXPECT_EQ(user_.Seen.size(), 5u);
-  EXPECT_TRUE(frame::RunActive);
+// Runs a start from a private current directory; puts the previous one back at the end.
+class InPrivateDirectory {
+ public:
+  explicit InPrivateDirectory(const std::filesystem::path& path)
+      : previous_(std::filesystem::current_path()) {
+    std::filesystem::create_directories(path);
+    std::filesystem::current_path(path);
+  }
+  ~InPrivateDirectory() { std::filesystem::current_path(previous_); }
+  InPrivateDirectory(const InPrivateDirectory&) = delete;
+  InPrivateDirectory& operator=(const InPrivateDirectory&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+TEST_F(StartOfARun, ParameterFileIsLookedForBesideTheProgramThenAsGiven) {
+  const std::filesystem::path elsewhere = Beside("elsewhere") / "params.txt";
+  std::filesystem::create_directories(elsewhere.parent_path());
+  const struct {
+    const char* what;
+    const char* besideProgram;       // content of Beside(name), or none
+    const char* inCurrentDirectory;  // content of name in the current directory, or none
+    std::string argument;
+    const char* dayText;  // from the file, or "1" when the dialogs were shown
+  } cases[] = {
+      {"beside the program", "12\n4\n1992\n1.00\n0.5\n", nullptr, "p.txt", "12"},
+      {"relative to the current directory", nullptr, "9\n4\n1992\n1.00\n0.5\n", "p.txt", "9"},
+      {"beside the program before the current directory", "12\n4\n1992\n1.00\n0.5\n",
+       "9\n4\n1992\n1.00\n0.5\n", "p.txt", "12"},
+      {"an absolute path", nullptr, nullptr, elsewhere.string(), "7"},
+      {"nowhere", nullptr, nullptr, "missing.txt", "1"},
+  };
+  WriteFile(elsewhere, "7\n8\n2000\n1.00\n0.5\n");
+  InPrivateDirectory cwd(Beside("cwd"));
+  for (const auto& c : cases) {
+    std::filesystem::remove(Beside("p.txt"));
+    std::filesystem::remove("p.txt");
+    if (c.besideProgram != nullptr) WriteFile(Beside("p.txt"), c.besideProgram);
+    if (c.inCurrentDirectory != nullptr) WriteFile("p.txt", c.inCurrentDirectory);
+    SetArguments({c.argument});
+    app::FirstTimeDone = false;
+    frame::RunActive = false;
+    user_.Seen.clear();
+    Tick();
+    EXPECT_TRUE(frame::RunActive) << c.what;
+    EXPECT_EQ(app::DayText, c.dayText) << c.what;
+    EXPECT_EQ(user_.Seen.size(), std::string(c.dayText) == "1" ? 5u : 0u) << c.what;
+  }
+}
+
+TEST_F(StartOfARun, HelpTextFromTheCurrentDirectoryElseTheInstalledOne) {
+  // The two texts differ in where they write: the current directory's on the first line only,
+  // the installed one below it only.
+  const struct {
+    const char* what;
+    bool inCurrentDirectory;
+    bool installed;
+    bool firstLine;
+    bool belowIt;
+  } cases[] = {
+      {"both", true, true, true, false},
+      {"only the installed one", false, true, false, true},
+      {"none", false, false, false, false},
+  };
+  const std::filesystem::path installed = Beside("share") / "libration.txt";
+  std::filesystem::create_directories(installed.parent_path());
+  app::HelpTextDirectory = installed.parent_path().string() + "/";
+  InPrivateDirectory cwd(Beside("cwd"));
+  for (const auto& c : cases) {
+    std::filesystem::remove("libration.txt");
+    std::filesystem::remove(installed);
+    if (c.inCurrentDirectory) WriteFile("libration.txt", "Hilfe hier\n");
+    if (c.installed) WriteFile(installed, "\n\nInstallierte Hilfe\n");
+    app::FirstTimeDone = false;
+    frame::RunActive = false;
+    user_.Seen.clear();
+    Tick();
+    ASSERT_EQ(user_.Seen.size(), 5u) << c.what;
+    EXPECT_EQ(user_.HelpTextShown, c.firstLine) << c.what;
+    EXPECT_EQ(user_.TextBelowTheFirstLine, c.belowIt) << c.what;
+  }
 }
 
 TEST_F(StartOfARun, StartWaitsUntilTheDrawingWindowIsActive) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -8,6 +9,10 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -98,7 +103,7 @@ TEST_F(Window, TickCallsTheHook) {
   frame::Grundfenster->OnTimer();
   EXPECT_EQ(Failures, before + 1);
   ASSERT_EQ(Reports.size(), 1u);
-  EXPECT_EQ(Reports[0], "PLANETS.NDX: No such file or directory");
+  EXPECT_EQ(Reports[0], "Ein-/Ausgabefehler: PLANETS.NDX: No such file or directory");
 }
 
 TEST_F(Window, ARecurringFailureIsReportedOnce) {
@@ -141,6 +146,67 @@ TEST_F(Window, AnyExceptionIsReported) {
   frame::Grundfenster->OnTimer();
   ASSERT_EQ(Reports.size(), 1u);
   EXPECT_FALSE(Reports[0].empty());
+}
+
+void ThrowsRuntimeError() {
+  throw std::runtime_error("kaputt");
+}
+void ThrowsMissingFile() {
+  throw IoError::FromErrno("/usr/share/libration/planets/PLANETS.NDX", ENOENT);
+}
+
+TEST_F(Window, TheReportSaysInGermanWhatFailed) {
+  const struct {
+    frame::Hook hook;
+    const char* report;
+  } cases[] = {
+      {Failing, "Ein-/Ausgabefehler: PLANETS.NDX: No such file or directory"},
+      {ThrowsRuntimeError, "Fehler: kaputt"},
+      {ThrowsSomethingElse, "Unbekannter Fehler"},
+  };
+  for (const auto& c : cases) {
+    Reports.clear();
+    frame::TickHook = c.hook;
+    frame::Grundfenster->OnTimer();
+    frame::TickHook = Succeeding;
+    frame::Grundfenster->OnTimer();  // the next failure is news again
+    ASSERT_EQ(Reports.size(), 1u);
+    EXPECT_EQ(Reports[0], c.report);
+  }
+}
+
+// Sets every category of the C library's locale to German, building the locale from its
+// sources in a private directory where the system has not generated it.
+bool UseGermanLocale() {
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr) return true;
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("locale_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string command =
+      "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+  const bool built = std::system(command.c_str()) == 0;
+  ::setenv("LOCPATH", dir.c_str(), 1);
+  const bool set = built && std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+  ::unsetenv("LOCPATH");
+  std::filesystem::remove_all(dir);
+  return set;
+}
+
+TEST_F(Window, TheSystemsTextFollowsTheUsersLanguage) {
+  // The system's text is taken when the failure happens, in the language the program set.
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  const char* language = std::getenv("LANGUAGE");
+  const std::string previousLanguage = language != nullptr ? language : "";
+  ::unsetenv("LANGUAGE");  // would name the language of messages before the locale does
+  ASSERT_TRUE(UseGermanLocale()) << "localedef could not build de_DE.UTF-8";
+  frame::TickHook = ThrowsMissingFile;
+  frame::Grundfenster->OnTimer();
+  std::setlocale(LC_ALL, previous.c_str());
+  if (language != nullptr) ::setenv("LANGUAGE", previousLanguage.c_str(), 1);
+  ASSERT_EQ(Reports.size(), 1u);
+  EXPECT_EQ(Reports[0],
+            "Ein-/Ausgabefehler: /usr/share/libration/planets/PLANETS.NDX: Datei oder "
+            "Verzeichnis nicht gefunden");
 }
 
 int Depth = 0;

@@ -1,0 +1,77 @@
+# Install rules and the Debian package (cpack -G DEB).
+set(LIBRATION_APP_ID "io.github.libration.Libration")
+# The project's public address, for the metadata's home page and screenshot and the package.
+set(LIBRATION_HOMEPAGE "https://github.com/libration/libration")
+set(LIBRATION_SCREENSHOT_URL "https://raw.githubusercontent.com/libration/libration/main/docs/screenshot.png")
+set(LIBRATION_DATA_INSTALL_DIR "${CMAKE_INSTALL_DATADIR}/libration")
+
+# An installed program finds its files only where it was configured to look: refuse an install
+# into another prefix (cmake --install --prefix, or cpack from a build tree) instead of
+# producing a program that cannot find its planetary files.
+install(CODE "
+  set(libration_expected \"\${CMAKE_INSTALL_PREFIX}/${LIBRATION_DATA_INSTALL_DIR}/planets/\")
+  if(NOT libration_expected STREQUAL \"${PLANET_DATA_DIR}\")
+    message(FATAL_ERROR \"This build looks for its planetary files in ${PLANET_DATA_DIR}, \"
+      \"not in \${libration_expected}. Configure a build with \"
+      \"-DCMAKE_INSTALL_PREFIX=\${CMAKE_INSTALL_PREFIX} to install there.\")
+  endif()")
+
+install(TARGETS libration libration-cli RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+# libration-cli render starts it from ../libexec/ beside its own directory.
+install(TARGETS libration-render RUNTIME DESTINATION libexec)
+install(FILES "${CMAKE_SOURCE_DIR}/data/libration.txt" DESTINATION "${LIBRATION_DATA_INSTALL_DIR}")
+install(FILES "${LIBRATION_PLANET_BUILD_DIR}PLANETS.NDX" "${LIBRATION_PLANET_BUILD_DIR}PLANETS.DAT"
+        DESTINATION "${LIBRATION_DATA_INSTALL_DIR}/planets")
+
+# The desktop entry, the AppStream metadata and the man pages carry the version and the paths.
+set(libration_generated "${CMAKE_BINARY_DIR}/install")
+# The date of the release PROJECT_VERSION names (AppStream wants one); set with the version.
+set(LIBRATION_RELEASE_DATE "2026-12-22")
+configure_file("${CMAKE_SOURCE_DIR}/data/desktop/libration.desktop.in"
+               "${libration_generated}/${LIBRATION_APP_ID}.desktop" @ONLY)
+configure_file("${CMAKE_SOURCE_DIR}/data/desktop/libration.metainfo.xml.in"
+               "${libration_generated}/${LIBRATION_APP_ID}.metainfo.xml" @ONLY)
+configure_file("${CMAKE_SOURCE_DIR}/docs/man/libration.1.in" "${libration_generated}/libration.1"
+               @ONLY)
+configure_file("${CMAKE_SOURCE_DIR}/docs/man/libration-cli.1.in"
+               "${libration_generated}/libration-cli.1" @ONLY)
+install(FILES "${libration_generated}/${LIBRATION_APP_ID}.desktop"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+install(FILES "${libration_generated}/${LIBRATION_APP_ID}.metainfo.xml"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+install(FILES "${CMAKE_SOURCE_DIR}/data/desktop/libration.svg"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps"
+        RENAME "${LIBRATION_APP_ID}.svg")
+install(FILES "${CMAKE_SOURCE_DIR}/data/desktop/libration-256.png"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps"
+        RENAME "${LIBRATION_APP_ID}.png")
+install(FILES "${libration_generated}/libration.1" "${libration_generated}/libration-cli.1"
+        DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+install(FILES "${CMAKE_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_DOCDIR}"
+        RENAME copyright)
+
+set(CPACK_PACKAGE_NAME "libration")
+set(CPACK_PACKAGE_VENDOR "The libration developers")
+set(CPACK_PACKAGE_CONTACT "The libration developers <libration@users.noreply.github.com>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "shows the libration of the Moon as an animated plot")
+# The summary is the first line of the package's description; this is the rest of it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "For a start date, time of day and time step the program draws, month after\n"
+    "month, the selenographic position of the centre of the lunar disc and the\n"
+    "direction of the lunar north pole relative to the pole of the ecliptic, on a\n"
+    "full-screen window with German texts. The screen can be saved as GIF pictures.\n"
+    "libration-cli prints the same computations as CSV rows.")
+string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION "science")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${LIBRATION_HOMEPAGE}")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# What the shared libraries do not tell: Qt's X11 platform plugin is loaded at run time, and the
+# fonts are asked of fontconfig by name.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-urw-base35, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-user-dirs")
+set(CPACK_GENERATOR "DEB")
+include(CPack)

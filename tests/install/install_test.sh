@@ -1,0 +1,245 @@
+#!/bin/bash
+# An installed copy as a user gets it. A build configured for a temporary prefix is installed
+# there and both programs are run from another directory: libration-cli finds its planetary
+# files, the window program (under Xvfb) draws without a failure report, shows the installed
+# help text, reads a parameter file given by an absolute path, and ends with Ctrl+C; started
+# through its desktop entry it runs in the user's picture directory. The desktop entry, the
+# AppStream metadata and the man pages are checked by their own tools, and a second build
+# configured for /usr makes the Debian package, whose contents and dependencies are checked.
+# Usage: install_test.sh SOURCE_DIRECTORY [PARALLEL_JOBS]
+set -u
+src=$(cd "$1" && pwd)
+. "$src/tests/e2e/xvfb_lib.sh"
+id=io.github.libration.Libration
+jobs=${2:-$(nproc 2>/dev/null || echo 2)}
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -n "${work:-}" ] && [ -f "$work/log" ] && tail -n 30 "$work/log" >&2
+  exit 1
+}
+
+wait_for() {  # seconds, condition: polls the condition every 0.1 s
+  local seconds=$1 i
+  shift
+  for i in $(seq 1 $((seconds * 10))); do
+    eval "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+windows() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
+
+count_colour() {  # picture, rectangle WxH+X+Y, colour in hex: the number of such pixels
+  convert "$1" -crop "$2" +repage -format %c histogram:info:- 2>/dev/null |
+    awk -v c="#$3" 'index($0, " " c " ") { n += $1 + 0 } END { print n + 0 }'
+}
+
+blue_pixels() {
+  import -window root "$work/screen.png" 2>/dev/null
+  count_colour "$work/screen.png" 502x501+0+133 0000A0
+}
+
+wait_exit() {  # pid: at most 20 s; the exit code goes to code
+  local i
+  for i in $(seq 1 200); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$1" 2>/dev/null && return 1
+  wait "$1" 2>/dev/null
+  code=$?
+}
+
+# A short directory, so that the prefix stays well inside the program's 80 characters.
+work=$(mktemp -d /tmp/libration-install.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+prefix="$work/prefix"
+version=$(sed -n 's/^project(libration VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
+[ -n "$version" ] || fail "no version in CMakeLists.txt"
+
+build_programs() {  # build directory, install prefix
+  cmake -S "$src" -B "$1" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$2" \
+    -DLIBRATION_TESTS=OFF -DLIBRATION_BENCH=OFF >"$work/log" 2>&1 || fail "configure for $2"
+  cmake --build "$1" -j "$jobs" --target libration libration-cli planet-files >"$work/log" 2>&1 ||
+    fail "build for $2"
+}
+
+# --- A prefix too long for the planetary directory is refused when configuring.
+long="/tmp/$(printf 'p%.0s' $(seq 1 60))"
+if cmake -S "$src" -B "$work/long" -DCMAKE_INSTALL_PREFIX="$long" -DLIBRATION_TESTS=OFF \
+  -DLIBRATION_BENCH=OFF >"$work/log" 2>&1; then
+  fail "a prefix of ${#long} characters was accepted"
+fi
+# CMake wraps its messages: compare with the lines joined.
+said() { tr -s ' \n' ' ' <"$work/log" | grep -qF "$1"; }
+said "$long is too long" || fail "no clear message for a long prefix"
+rm -rf "$work/long"
+
+# --- Install into the temporary prefix.
+build_programs "$work/build" "$prefix"
+cmake --install "$work/build" >"$work/log" 2>&1 || fail "cmake --install"
+for f in bin/libration bin/libration-cli libexec/libration-render share/libration/libration.txt \
+  share/libration/planets/PLANETS.NDX share/libration/planets/PLANETS.DAT \
+  "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
+  "share/icons/hicolor/scalable/apps/$id.svg" "share/icons/hicolor/256x256/apps/$id.png" \
+  share/man/man1/libration.1 share/man/man1/libration-cli.1 share/doc/libration/copyright; do
+  [ -f "$prefix/$f" ] || fail "not installed: $f"
+done
+[ "$(identify -format '%wx%h' "$prefix/share/icons/hicolor/256x256/apps/$id.png")" = 256x256 ] ||
+  fail "the PNG icon is not 256 x 256"
+# An install into another prefix than the configured one would give programs that cannot find
+# their files: refused.
+if cmake --install "$work/build" --prefix "$work/other" >"$work/log" 2>&1; then
+  fail "an install into another prefix was accepted"
+fi
+said "looks for its planetary files in $prefix/share/libration/planets/" ||
+  fail "no clear message for an install into another prefix"
+# The installed programs must not lean on the build tree.
+rm -rf "$work/build"
+
+# --- The installed files pass their own tools.
+desktop-file-validate "$prefix/share/applications/$id.desktop" >"$work/log" 2>&1 ||
+  fail "desktop-file-validate"
+grep -E "error|warning" "$work/log" && fail "desktop-file-validate complains"
+appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >"$work/log" 2>&1 ||
+  fail "appstreamcli validate"
+grep -q "<release version=\"$version\"" "$prefix/share/metainfo/$id.metainfo.xml" ||
+  fail "the metadata's release is not $version"
+licence=$(sed -n 's|.*<project_license>\(.*\)</project_license>.*|\1|p' \
+  "$prefix/share/metainfo/$id.metainfo.xml")
+sed -n '/^## Licence/,/^## [^L]/p' "$src/README.md" | grep -qwF "$licence" ||
+  fail "the README's licence is not the metadata's $licence"
+entry="$prefix/share/applications/$id.desktop"
+for line in 'Name=Libration des Mondes' 'Name\[en\]=.+' 'Comment=.+' 'Comment\[en\]=.+' \
+  'Categories=Education;Science;Astronomy;' 'Icon=.+' 'Exec=.*exec libration"'; do
+  grep -Eqx "$line" "$entry" || fail "the desktop entry has no line $line"
+done
+icon=$(sed -n 's/^Icon=//p' "$entry")
+[ -f "$prefix/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "no icon $icon installed"
+for page in libration libration-cli; do
+  out=$(groff -ww -z -man "$prefix/share/man/man1/$page.1" 2>&1) || fail "groff $page.1"
+  [ -z "$out" ] || fail "groff warns about $page.1: $out"
+done
+grep -q "$prefix/share/libration/planets/PLANETS.NDX" "$prefix/share/man/man1/libration.1" ||
+  fail "libration.1 does not name the installed planetary files"
+
+# --- Both programs from another directory.
+mkdir -p "$work/elsewhere" "$work/params"
+cd "$work/elsewhere"
+[ "$("$prefix/bin/libration" --version)" = "libration $version" ] || fail "libration --version"
+"$prefix/bin/libration" --help | grep -q "^Aufruf: libration" || fail "libration --help"
+"$prefix/bin/libration-cli" table --date 1.1.1990 --count 3 >table.csv 2>"$work/log" ||
+  fail "libration-cli table from another directory"
+[ "$(wc -l <table.csv)" = 4 ] || fail "libration-cli table wrote $(wc -l <table.csv) lines"
+rm table.csv
+env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/libration-cli" render --date 1.1.1990 --batches 1 \
+  --out fig.png 2>"$work/log" || fail "libration-cli render from another directory: $(cat "$work/log")"
+[ "$(identify -format '%wx%h' fig.png)" = 1024x768 ] || fail "the installed render's picture"
+rm fig.png
+
+xvfb_start 1024x768x24 || fail "no Xvfb"
+trap 'xvfb_cleanup; rm -rf "$work"' EXIT
+printf '12\n4\n1992\n1.00\n0.05\n' >"$work/params/p.txt"
+
+# A failure report is a second window of the program's title (the message box).
+"$prefix/bin/libration" "$work/params/p.txt" >"$work/log" 2>&1 &
+pid=$!
+xvfb_track "$pid"
+wait_for 20 '[ "$(windows libration)" -ge 1 ]' || fail "no window named libration"
+wait_for 20 '[ "$(blue_pixels)" -ge 50 ]' ||
+  fail "the curves do not grow (planetary files or parameter file not found)"
+[ "$(windows libration)" = 1 ] || fail "a failure report is shown"
+xdotool key --clearmodifiers ctrl+c
+wait_exit "$pid" || fail "Ctrl+C did not end the program"
+[ "$code" = 0 ] || fail "exit code $code after Ctrl+C"
+
+# The same check sees a report when there is one: without the planetary files.
+mv "$prefix/share/libration/planets" "$work/planets"
+"$prefix/bin/libration" "$work/params/p.txt" >"$work/log" 2>&1 &
+pid=$!
+xvfb_track "$pid"
+wait_for 20 '[ "$(windows libration)" = 2 ]' || fail "no report without the planetary files"
+kill "$pid"
+wait "$pid" 2>/dev/null
+mv "$work/planets" "$prefix/share/libration/planets"
+
+# Without a parameter file: the installed help text above the first dialog.
+"$prefix/bin/libration" >"$work/log" 2>&1 &
+pid=$!
+xvfb_track "$pid"
+wait_for 20 '[ "$(windows Eingabe)" = 1 ]' || fail "no dialog without a parameter file"
+import -window root "$work/screen.png" 2>/dev/null
+[ "$(count_colour "$work/screen.png" 1000x200+0+0 000000)" -gt 100 ] ||
+  fail "no help text in a directory without libration.txt"
+sleep 0.2
+xdotool key --clearmodifiers Escape
+wait_exit "$pid" || fail "Esc in the dialog did not end the program"
+
+# --- Through the desktop entry: in the user's picture directory, where the pictures go.
+home="$work/home"
+mkdir -p "$home/.config" "$home/Bilder"
+echo 'XDG_PICTURES_DIR="$HOME/Bilder"' >"$home/.config/user-dirs.dirs"
+env -u XDG_CONFIG_HOME HOME="$home" PATH="$prefix/bin:$PATH" \
+  gio launch "$prefix/share/applications/$id.desktop" >"$work/log" 2>&1 || fail "gio launch"
+wait_for 20 '[ "$(windows Eingabe)" = 1 ]' || fail "no dialog when started from the menu"
+pid=$(xdotool search --onlyvisible --name '^libration$' getwindowpid 2>/dev/null | head -n 1)
+[ -n "$pid" ] || fail "no process of the window started from the menu"
+xvfb_track "$pid"
+[ "$(readlink "/proc/$pid/cwd")" = "$home/Bilder" ] ||
+  fail "started from the menu in $(readlink "/proc/$pid/cwd"), not in the picture directory"
+sleep 0.2
+for value in 1 1 1990 1.00 0.05; do
+  wait_for 10 '[ "$(windows Eingabe)" = 1 ]' || fail "no dialog for $value"
+  sleep 0.2
+  xdotool type --delay 20 "$value"
+  xdotool key --clearmodifiers Return
+  sleep 0.3
+done
+wait_for 20 '[ "$(blue_pixels)" -ge 50 ]' || fail "the run from the menu draws nothing"
+xdotool key --clearmodifiers s
+wait_for 20 '[ -s "$home/Bilder/libration01.gif" ]' ||
+  fail "s wrote no libration01.gif into the picture directory"
+xdotool key --clearmodifiers ctrl+c
+for i in $(seq 1 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "Ctrl+C did not end the program started from the menu"
+
+# --- The Debian package, from a build configured for /usr.
+build_programs "$work/deb" /usr
+(cd "$work/deb" && cpack -G DEB >"$work/log" 2>&1) || fail "cpack -G DEB"
+deb="$work/deb/libration_${version}_$(dpkg --print-architecture).deb"
+[ -f "$deb" ] || fail "no $(basename "$deb")"
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = libration ] || fail "Package: $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
+[ "$(field Section)" = science ] || fail "Section: $(field Section)"
+[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+[ -n "$(field Description)" ] || fail "no Description"
+depends=$(field Depends)
+for d in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins \
+  fonts-urw-base35; do
+  echo "$depends" | tr ',' '\n' | grep -q "^ *$d\( \|$\)" || fail "Depends lacks $d: $depends"
+done
+dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./|/|' >"$work/contents"
+for f in /usr/bin/libration /usr/bin/libration-cli /usr/libexec/libration-render \
+  /usr/share/libration/libration.txt \
+  /usr/share/libration/planets/PLANETS.NDX /usr/share/libration/planets/PLANETS.DAT \
+  "/usr/share/applications/$id.desktop" "/usr/share/metainfo/$id.metainfo.xml" \
+  "/usr/share/icons/hicolor/scalable/apps/$id.svg" \
+  "/usr/share/icons/hicolor/256x256/apps/$id.png" /usr/share/man/man1/libration.1 \
+  /usr/share/man/man1/libration-cli.1 /usr/share/doc/libration/copyright; do
+  grep -qx "$f" "$work/contents" || fail "not in the package: $f"
+done
+grep -v '/$' "$work/contents" | grep -v '^/usr/' && fail "files outside /usr in the package"
+[ "$(grep -c '^/usr/bin/.' "$work/contents")" = 2 ] || fail "other programs in /usr/bin"
+# The packaged programs look for the planetary files where the package puts them (both take the
+# directory from the same library; the compiler does not keep it as one string to search for).
+dpkg-deb -x "$deb" "$work/root"
+if [ ! -e /usr/share/libration/planets/PLANETS.NDX ]; then
+  "$work/root/usr/bin/libration-cli" table --jd 2451545 >/dev/null 2>"$work/log" &&
+    fail "the packaged libration-cli found planetary files that are not installed"
+  grep -qF "/usr/share/libration/planets/PLANETS.NDX" "$work/log" ||
+    fail "the packaged libration-cli does not look in /usr/share/libration/planets/: $(cat "$work/log")"
+fi
+echo PASS
