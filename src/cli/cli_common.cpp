@@ -142,12 +142,44 @@ int FormatDateTime(char* out, std::size_t size, double jd) {
     date = later;
     total = 0;
   }
-  const long long year = date.Year;
-  const int n = std::snprintf(out, size, "%s%04lld-%02d-%02dT%02d:%02d:%02d", year < 0 ? "-" : "",
-                              year < 0 ? -year : year, static_cast<int>(date.Month),
-                              static_cast<int>(date.Day), static_cast<int>(total / 3600),
-                              static_cast<int>(total / 60 % 60), static_cast<int>(total % 60));
-  return n < 0 ? 0 : std::min(n, static_cast<int>(size) - 1);
+  // Digits by hand: printf's format parsing showed in the table's profile.
+  char text[64];
+  char* p = text;
+  const std::int64_t year = date.Year;
+  if (year < 0) *p++ = '-';
+  p = PutZeroPadded(p, year < 0 ? -year : year, 4);
+  *p++ = '-';
+  p = PutZeroPadded(p, date.Month, 2);
+  *p++ = '-';
+  p = PutZeroPadded(p, date.Day, 2);
+  *p++ = 'T';
+  p = PutZeroPadded(p, total / 3600, 2);
+  *p++ = ':';
+  p = PutZeroPadded(p, total / 60 % 60, 2);
+  *p++ = ':';
+  p = PutZeroPadded(p, total % 60, 2);
+  const std::size_t n = std::min(static_cast<std::size_t>(p - text), size == 0 ? 0 : size - 1);
+  std::memcpy(out, text, n);
+  return static_cast<int>(n);
+}
+
+char* PutZeroPadded(char* p, std::int64_t v, int width) {
+  // As printf's %0*lld: a minus sign counts towards the width, the zeros follow it.
+  std::uint64_t magnitude = static_cast<std::uint64_t>(v);
+  if (v < 0) {
+    *p++ = '-';
+    --width;
+    magnitude = 0 - magnitude;
+  }
+  char digits[20];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  for (int k = n; k < width; ++k) *p++ = '0';
+  while (n > 0) *p++ = digits[--n];
+  return p;
 }
 
 char* PutFixed6(char* p, char* end, double v) {
