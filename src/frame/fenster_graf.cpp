@@ -54,6 +54,11 @@ void ConnectingMessages(QtMsgType type, const QMessageLogContext&, const QString
 
 void StoreKeyCode(std::uint8_t code) {
   if (KeyBuffer.size() < KeyBufferCapacity) KeyBuffer.push_back(static_cast<char>(code));
+  if (Grundfenster != nullptr) Grundfenster->KeyArrived();
+}
+
+void TicksWaitForKey() {
+  if (Grundfenster != nullptr) Grundfenster->WaitForKey();
 }
 
 std::int32_t ReadKeyCode() {

@@ -16,6 +16,10 @@ extern std::string KeyBuffer;
 
 std::int32_t ReadKeyCode();
 bool KeyAvailable();
+// Stops the ticks until the next key arrives: for a tick hook that has nothing to do before
+// then. The key brings the next tick at once. Does nothing while the ticks are stopped anyway
+// or there is no drawing window.
+void TicksWaitForKey();
 
 void InitGraphics(const std::string& fontName, std::int32_t fontSize, std::int32_t bold);
 

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <exception>
@@ -138,7 +139,7 @@ TGrundfenster::TGrundfenster() : QWidget(nullptr, Qt::Window | Qt::FramelessWind
   const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
   setGeometry(area);
   canvas_ = std::make_unique<platform::Canvas>(area.width(), area.height());
-  platform::SetDrawingWindow(this);
+  platform::SetDrawingWindow(this, canvas_.get());
   OnCreate();
 
   Timer = new QTimer(this);
@@ -197,6 +198,21 @@ void TGrundfenster::OnKeyPressed(QString& key) {
   if (const auto code = KeyPressCode(key)) StoreKeyCode(*code);
 }
 
+void TGrundfenster::WaitForKey() {
+  if (!Timer->isActive()) return;
+  Timer->stop();
+  ShowPicture();
+  refresh_->stop();
+  waitingForKey_ = true;
+}
+
+void TGrundfenster::KeyArrived() {
+  if (!waitingForKey_) return;
+  waitingForKey_ = false;
+  refresh_->start();
+  Timer->start();
+}
+
 void TGrundfenster::keyPressEvent(QKeyEvent* event) {
   if (OnKeyDown(event->key(), event->modifiers())) return;
   QString text = event->text();
@@ -204,17 +220,16 @@ void TGrundfenster::keyPressEvent(QKeyEvent* event) {
 }
 
 void TGrundfenster::ShowPicture() {
-  const std::uint64_t changes = canvas_->GetImpl().changes;
-  if (changes == shownChanges_) return;
-  shownChanges_ = changes;
-  update();
+  // Only what changed: a batch touches a few tiles, the whole picture is megabytes.
+  const QRegion changed = platform::TakeChangedRegion(canvas_->GetImpl());
+  if (!changed.isEmpty()) update(changed);
 }
 
-void TGrundfenster::paintEvent(QPaintEvent*) {
+void TGrundfenster::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QImage& image = canvas_->GetImpl().image;
   if (image.width() < width() || image.height() < height()) painter.fillRect(rect(), Qt::white);
-  painter.drawImage(0, 0, image);
+  for (const QRect& r : event->region()) painter.drawImage(r.topLeft(), image, r);
 }
 
 void TGrundfenster::resizeEvent(QResizeEvent*) {
