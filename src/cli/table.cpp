@@ -54,9 +54,10 @@ constexpr std::size_t MaxRowSize = 2048;
 // Rows handed to a thread at a time: large enough that handing them out costs nothing, small
 // enough that the first rows appear at once.
 constexpr std::int64_t RowsPerChunk = 256;
-// Chunks in flight per thread; with the chunk size this bounds the memory of a run.
-constexpr std::int64_t ChunksPerThread = 4;
-constexpr std::int64_t MaxJobs = 4096;
+// Chunks in flight per thread: one being formed, one formed and waiting for its turn. With the
+// chunk size and the most threads this bounds the memory of a run (about 130 KB a thread).
+constexpr std::int64_t ChunksPerThread = 2;
+constexpr std::int64_t MaxJobs = 1024;
 
 struct TableOptions {
   FirstInstant first;
@@ -97,7 +98,7 @@ TableOptions ParseTableOptions(int argc, char** argv) {
     } else if (opt == "--jobs") {
       const auto v = args.Value();
       const auto jobs = ParseInt(v);
-      if (!jobs || *jobs < 1 || *jobs > MaxJobs) throw args.Bad(v, "a whole number from 1 to 4096");
+      if (!jobs || *jobs < 1 || *jobs > MaxJobs) throw args.Bad(v, "a whole number from 1 to 1024");
       o.jobs = *jobs;
     } else {
       throw args.Unknown();

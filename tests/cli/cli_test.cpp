@@ -200,7 +200,7 @@ TEST(CliTable, WrongOrMissingValuesExitWithTwoNamingTheOption) {
       {"table --jd 1 --jobs 0", "--jobs"},
       {"table --jd 1 --jobs -2", "--jobs"},
       {"table --jd 1 --jobs 1.5", "--jobs"},
-      {"table --jd 1 --jobs 4097", "--jobs"},
+      {"table --jd 1 --jobs 1025", "--jobs"},
       {"table --jd 1 --jobs", "--jobs"},
   };
   for (const auto& c : cases) {
