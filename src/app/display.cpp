@@ -41,6 +41,9 @@ namespace {
 // longer goes on in the next ticks, so that the window repaints and Ctrl+C ends the program at
 // once even with a tiny time step.
 constexpr std::int64_t TickSliceMs = 40;
+// But a tick draws at least this many steps of a batch, twice the default batch: such batches
+// are always drawn whole in their tick, however slow the machine.
+constexpr std::int32_t MinStepsPerTick = 1100;
 
 // The batch under way: whether there is one, how many of its steps are left and the Julian
 // Day of its last step. Set when a batch starts, cleared at its end or when a step fails.
@@ -185,14 +188,16 @@ void DrawStep() {
   FirstPoint = false;
 }
 
-// Draws the batch's remaining steps, or as many as fit before `until` on the monotonic clock
-// (none: no limit); true when all are drawn. A failing step ends the batch: the next one
-// starts from the last completed step.
+// Draws the batch's remaining steps, or, past MinStepsPerTick, as many as fit before `until`
+// on the monotonic clock (none: no limit); true when all are drawn. A failing step ends the
+// batch: the next one starts from the last completed step.
 bool DrawSteps(std::optional<std::int64_t> until) {
   try {
-    while (BatchStepsLeft > 0) {
+    for (std::int32_t drawn = 1; BatchStepsLeft > 0; ++drawn) {
       DrawStep();
-      if (until && BatchStepsLeft > 0 && platform::MonotonicMs() >= *until) return false;
+      if (until && BatchStepsLeft > 0 && drawn >= MinStepsPerTick &&
+          platform::MonotonicMs() >= *until)
+        return false;
     }
   } catch (...) {
     BatchRunning = false;
