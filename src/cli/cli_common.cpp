@@ -1,6 +1,7 @@
 #include "cli/cli_common.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -183,8 +184,40 @@ char* PutZeroPadded(char* p, std::int64_t v, int width) {
 }
 
 char* PutFixed6(char* p, char* end, double v) {
-  // std::to_chars gives the same correctly rounded digits as printf's %.6f, much faster.
-  p = std::to_chars(p, end - 1, v, std::chars_format::fixed, 6).ptr;
+  // printf's %.6f rounds the exact binary value to six decimals, ties to even. For |v| < 2^53
+  // that is integer arithmetic: v = m 2^-s, so v 10^6 = m 10^6 / 2^s with m 10^6 < 2^73. This is
+  // several times faster than the general routine, which takes everything else.
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+  const int exponent = static_cast<int>((bits >> 52) & 0x7FF);
+  if (exponent >= 1023 + 53) {  // |v| >= 2^53, infinities and NaNs
+    p = std::to_chars(p, end - 1, v, std::chars_format::fixed, 6).ptr;
+    *p++ = ',';
+    return p;
+  }
+  __extension__ typedef unsigned __int128 Wide;
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  const std::uint64_t m = exponent == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+  const int shift = exponent == 0 ? 1074 : 1075 - exponent;  // v = m 2^-shift, shift >= 0
+  const Wide scaled = Wide{m} * 1000000u;
+  Wide q = 0;
+  if (shift == 0) {
+    q = scaled;
+  } else if (shift < 74) {  // otherwise v 10^6 < 2^73 / 2^74: below one half, rounds to 0
+    q = scaled >> shift;
+    const Wide rest = scaled & ((Wide{1} << shift) - 1);
+    const Wide half = Wide{1} << (shift - 1);
+    if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+  }
+  if ((bits >> 63) != 0) *p++ = '-';
+  const auto whole = static_cast<std::uint64_t>(q / 1000000u);
+  auto decimals = static_cast<std::uint32_t>(q % 1000000u);
+  p = std::to_chars(p, end, whole).ptr;
+  *p++ = '.';
+  for (int k = 5; k >= 0; --k) {
+    p[k] = static_cast<char>('0' + decimals % 10);
+    decimals /= 10;
+  }
+  p += 6;
   *p++ = ',';
   return p;
 }
