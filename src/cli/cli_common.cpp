@@ -209,8 +209,16 @@ char* PutFixed6(char* p, char* end, double v) {
     if (rest > half || (rest == half && (q & 1) != 0)) ++q;
   }
   if ((bits >> 63) != 0) *p++ = '-';
-  const auto whole = static_cast<std::uint64_t>(q / 1000000u);
-  auto decimals = static_cast<std::uint32_t>(q % 1000000u);
+  // A 128-bit division is a library call; the quotient nearly always fits 64 bits.
+  std::uint64_t whole = 0;
+  std::uint32_t decimals = 0;
+  if (q >> 64 == 0) {
+    whole = static_cast<std::uint64_t>(q) / 1000000u;
+    decimals = static_cast<std::uint32_t>(static_cast<std::uint64_t>(q) % 1000000u);
+  } else {
+    whole = static_cast<std::uint64_t>(q / 1000000u);
+    decimals = static_cast<std::uint32_t>(q % 1000000u);
+  }
   p = std::to_chars(p, end, whole).ptr;
   *p++ = '.';
   for (int k = 5; k >= 0; --k) {
