@@ -393,7 +393,10 @@ void SunGeocentric(const PlanetTerms& terms, SphericalPosition& position, double
   // dependent additions that the processor cannot overlap; four lanes of them side by side
   // take a quarter of the time, and every series' sum stays exactly what it was.
   const double tau = T / 10;
-  const auto loaded = static_cast<std::int32_t>(terms.Terms.size());
+  // Only what all three arrays hold, and never more than a term buffer, is ever touched.
+  const auto loaded = static_cast<std::int32_t>(
+      std::min({terms.Amplitudes.size(), terms.Phases.size(), terms.Frequencies.size(),
+                static_cast<std::size_t>(TermBufferSize)}));
   double products[TermBufferSize];
   for (const SeriesRange& r : terms.Index.Series) {
     if (!SeriesUsable(r, loaded)) continue;
@@ -409,8 +412,15 @@ void SunGeocentric(const PlanetTerms& terms, SphericalPosition& position, double
   const double* q[4];
   std::int32_t left[4];
   auto start = [&](int lane) {
-    const int s = next[lane] < SeriesPerBody ? terms.Lanes[lane][next[lane]] - 1 : -1;
-    ++next[lane];
+    int s = -1;
+    while (s < 0 && next[lane] < SeriesPerBody) {
+      const int candidate = terms.Lanes[lane][next[lane]++] - 1;
+      if (candidate < 0) {
+        next[lane] = SeriesPerBody;  // the lane's end
+      } else if (candidate < SeriesPerBody && SeriesUsable(terms.Index.Series[candidate], loaded)) {
+        s = candidate;
+      }
+    }
     series[lane] = s < 0 ? Idle : s;
     q[lane] = s < 0 ? zeros : products + terms.Index.Series[s].First;
     left[lane] = s < 0 ? TermBufferSize : terms.Index.Series[s].Count;
