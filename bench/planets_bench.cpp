@@ -1,5 +1,5 @@
 // One instant of the display and its parts: the planetary files read afresh, the Earth's
-// series, the Moon, and the whole of LibrationAt.
+// series, the Moon, and the whole of LibrationAt; and both again from terms read once.
 
 #include <benchmark/benchmark.h>
 
@@ -91,6 +91,32 @@ void EarthTermsSum(benchmark::State& state) {
 }
 BENCHMARK(EarthTermsSum<astro::SeriesSum>)->Name("EarthTermsSum/vector");
 BENCHMARK(EarthTermsSum<astro::SeriesSumScalar>)->Name("EarthTermsSum/scalar");
+
+// The same series from terms read once, as the table tool evaluates them.
+void EarthSeriesPreloaded(benchmark::State& state) {
+  const astro::PlanetTerms earth = astro::ReadEarthTerms();
+  astro::SphericalPosition p;
+  double T = T0;
+  for (auto _ : state) {
+    astro::SunGeocentric(earth, p, T);
+    benchmark::DoNotOptimize(p);
+    T += 1.0 / 36525;
+  }
+}
+BENCHMARK(EarthSeriesPreloaded);
+
+void LibrationAtPreloaded(benchmark::State& state) {
+  const astro::PlanetTerms earth = astro::ReadEarthTerms();
+  double ra = 0, dec = 0;
+  astro::EphemerisResult e;
+  double T = T0;
+  for (auto _ : state) {
+    astro::LibrationAt(ra, dec, e, T, earth);
+    benchmark::DoNotOptimize(e);
+    T += 1.0 / 36525;
+  }
+}
+BENCHMARK(LibrationAtPreloaded);
 
 }  // namespace
 

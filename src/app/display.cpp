@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "astro/libration.h"
 #include "astro/obliquity.h"
@@ -11,6 +12,7 @@
 #include "graphics/gif_capture.h"
 #include "graphics/text.h"
 #include "graphics/world.h"
+#include "platform/system.h"
 
 namespace app {
 
@@ -35,6 +37,20 @@ bool StartInProgress = false;
 std::string PlanetDirectoryOverride;
 
 namespace {
+
+// A tick gives the window back to its events after about this long: a batch that takes
+// longer goes on in the next ticks, so that the window repaints and Ctrl+C ends the program at
+// once even with a tiny time step.
+constexpr std::int64_t TickSliceMs = 40;
+// But a tick draws at least this many steps of a batch, twice the default batch: such batches
+// are always drawn whole in their tick, however slow the machine.
+constexpr std::int32_t MinStepsPerTick = 1100;
+
+// The batch under way: whether there is one, how many of its steps are left and the Julian
+// Day of its last step. Set when a batch starts, cleared at its end or when a step fails.
+bool BatchRunning = false;
+std::int32_t BatchStepsLeft = 0;
+double BatchJd = 0;
 
 // Key codes of the keyboard buffer that a run reacts to.
 constexpr std::int32_t KeySlower = 13;  // cursor left
@@ -124,44 +140,94 @@ void DrawLayout() {
 
   StepDelay = 128;
   FirstPoint = true;
+  // A new run never goes on with the old run's batch.
+  BatchRunning = false;
 }
 
-void AdvanceBatch() {
-  using namespace graphics;
-  double jd = astro::JulianDay(CurrentDate, CurrentTime);
+namespace {
+
+void StartBatch() {
+  BatchJd = astro::JulianDay(CurrentDate, CurrentTime);
   double eps = 0, sinEps = 0, cosEps = 0;
-  astro::MeanObliquity(eps, sinEps, cosEps, astro::JulianCenturies(jd));
+  astro::MeanObliquity(eps, sinEps, cosEps, astro::JulianCenturies(BatchJd));
   astro::RotationX(ObliquityRotation, -eps);
+  BatchStepsLeft = StepsPerBatch(TimeStep);
+  BatchRunning = true;
+}
 
-  const std::int32_t steps = StepsPerBatch(TimeStep);
-  for (std::int32_t i = 0; i < steps; ++i) {
-    LeftPanel();
-    jd += TimeStep;
-    astro::LibrationAt(
-        MoonRightAscension, MoonDeclination, CurrentEphemeris, astro::JulianCenturies(jd),
-        PlanetDirectoryOverride.empty() ? astro::PlanetDataDirectory : PlanetDirectoryOverride);
-    astro::CalendarDate(CurrentDate, CurrentTime, jd);
-    SetLineWidth(1);
-    const std::int32_t x = WorldX(astro::Degrees(CurrentEphemeris.LibrationL));
-    const std::int32_t y = WorldY(astro::Degrees(CurrentEphemeris.LibrationB));
-    if (FirstPoint)
-      MoveTo(x, y);
-    else
-      LineTo(x, y, BlueIndex);
+void DrawStep() {
+  using namespace graphics;
+  LeftPanel();
+  const double jd = BatchJd + TimeStep;
+  astro::LibrationAt(
+      MoonRightAscension, MoonDeclination, CurrentEphemeris, astro::JulianCenturies(jd),
+      PlanetDirectoryOverride.empty() ? astro::PlanetDataDirectory : PlanetDirectoryOverride);
+  BatchJd = jd;
+  --BatchStepsLeft;
+  astro::CalendarDate(CurrentDate, CurrentTime, jd);
+  SetLineWidth(1);
+  const std::int32_t x = WorldX(astro::Degrees(CurrentEphemeris.LibrationL));
+  const std::int32_t y = WorldY(astro::Degrees(CurrentEphemeris.LibrationB));
+  if (FirstPoint)
+    MoveTo(x, y);
+  else
+    LineTo(x, y, BlueIndex);
 
-    PoleDirection(PoleX, PoleY);
-    RightPanel();
-    SetLineWidth(1);
-    const std::int32_t px = WorldX(PoleX);
-    const std::int32_t py = WorldY(PoleY);
-    if (!FirstPoint) DrawLine(LastPoleX, LastPoleY, px, py, LightRedIndex);
-    LastPoleX = px;
-    LastPoleY = py;
-    FirstPoint = false;
+  PoleDirection(PoleX, PoleY);
+  RightPanel();
+  SetLineWidth(1);
+  const std::int32_t px = WorldX(PoleX);
+  const std::int32_t py = WorldY(PoleY);
+  if (!FirstPoint) DrawLine(LastPoleX, LastPoleY, px, py, LightRedIndex);
+  LastPoleX = px;
+  LastPoleY = py;
+  FirstPoint = false;
+}
+
+// Draws the batch's remaining steps, or, past MinStepsPerTick, as many as fit before `until`
+// on the monotonic clock (none: no limit); true when all are drawn. A failing step ends the
+// batch: the next one starts from the last completed step.
+bool DrawSteps(std::optional<std::int64_t> until) {
+  try {
+    for (std::int32_t drawn = 1; BatchStepsLeft > 0; ++drawn) {
+      DrawStep();
+      if (until && BatchStepsLeft > 0 && drawn >= MinStepsPerTick &&
+          platform::MonotonicMs() >= *until)
+        return false;
+    }
+  } catch (...) {
+    BatchRunning = false;
+    throw;
   }
+  return true;
+}
 
+void WriteEndDate() {
+  using namespace graphics;
   WriteText(CharWidth, MaxY() - 5 * CharHeight, " bis: " + DateText(CurrentDate), BlackIndex);
-  DelayMs(StepDelay);
+}
+
+// Goes on with the batch under way, for at most until `until`; true when it is over, its end
+// date line written and its wait made.
+bool ContinueBatch(std::int64_t until) {
+  if (!BatchRunning) return true;
+  if (!DrawSteps(until)) return false;
+  BatchRunning = false;
+  WriteEndDate();
+  // The wait still lets no tick run, but the window answers meanwhile: it repaints, keys reach
+  // the buffer for the next tick, Ctrl+C ends the program.
+  platform::DelayHandlingEvents(StepDelay);
+  return true;
+}
+
+}  // namespace
+
+void AdvanceBatch() {
+  StartBatch();
+  DrawSteps(std::nullopt);
+  BatchRunning = false;
+  WriteEndDate();
+  graphics::DelayMs(StepDelay);
 }
 
 void PauseOn() {
@@ -180,13 +246,20 @@ void TickStep() {
     if (RunAborted) return;
   }
   if (!frame::RunActive) return;
+  std::int64_t sliceEnd = platform::MonotonicMs() + TickSliceMs;
+  // Keys wait for the end of the batch under way, as they would if it had taken one tick.
+  if (!ContinueBatch(sliceEnd)) return;
   if (frame::KeyAvailable() && Paused) {
     PauseOff();
     frame::ReadKeyCode();
   }
-  if (Paused) return;
-  if (SingleStep && !frame::KeyAvailable()) return;
+  // Nothing can happen before the next key: no ticks until then.
+  if (Paused || (SingleStep && !frame::KeyAvailable())) {
+    frame::TicksWaitForKey();
+    return;
+  }
 
+  const std::int64_t beforeAction = platform::MonotonicMs();
   switch (frame::ReadKeyCode()) {
     case KeySlower:
       StepDelay = SlowerDelay(StepDelay);
@@ -210,7 +283,10 @@ void TickStep() {
     default:
       break;
   }
-  AdvanceBatch();
+  // A new run's questions or a saved picture do not eat into the batch's share of the tick.
+  sliceEnd += platform::MonotonicMs() - beforeAction;
+  StartBatch();
+  ContinueBatch(sliceEnd);
 }
 
 }  // namespace app

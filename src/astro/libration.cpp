@@ -17,12 +17,26 @@ namespace {
 constexpr std::int32_t Earth = 3;
 }
 
-void LibrationAt(double& rightAscension, double& declination, EphemerisResult& ephemeris, double T,
-                 const std::string& directory) {
+namespace {
+
+// Everything of an instant but the Sun; the files are read before it, so a failed read leaves
+// the outputs untouched.
+void LibrationWithSun(double& rightAscension, double& declination, EphemerisResult& ephemeris,
+                      double T, const SphericalPosition& sun) {
   const double eps0 = MeanObliquityLaskar(T);
   double dPsi, dEps;
   Nutation(dPsi, dEps, T);
+  SphericalPosition moon;
+  MoonPosition(T, moon);
+  EclipticToEquatorial(rightAscension, declination, moon.Longitude + dPsi, moon.Latitude,
+                       eps0 + dEps);
+  MoonPhysicalEphemeris(moon, sun, ephemeris, T, eps0, dPsi, dEps);
+}
 
+}  // namespace
+
+void LibrationAt(double& rightAscension, double& declination, EphemerisResult& ephemeris, double T,
+                 const std::string& directory) {
   // The files are read afresh for every instant, so a changed file takes effect at once.
   SphericalPosition sun;
   OpenPlanetData(directory);
@@ -34,12 +48,18 @@ void LibrationAt(double& rightAscension, double& declination, EphemerisResult& e
     throw;
   }
   ClosePlanetData();
+  LibrationWithSun(rightAscension, declination, ephemeris, T, sun);
+}
 
-  SphericalPosition moon;
-  MoonPosition(T, moon);
-  EclipticToEquatorial(rightAscension, declination, moon.Longitude + dPsi, moon.Latitude,
-                       eps0 + dEps);
-  MoonPhysicalEphemeris(moon, sun, ephemeris, T, eps0, dPsi, dEps);
+PlanetTerms ReadEarthTerms(const std::string& directory) {
+  return ReadPlanetTerms(directory, Earth);
+}
+
+void LibrationAt(double& rightAscension, double& declination, EphemerisResult& ephemeris, double T,
+                 const PlanetTerms& earth) {
+  SphericalPosition sun;
+  SunGeocentric(earth, sun, T);
+  LibrationWithSun(rightAscension, declination, ephemeris, T, sun);
 }
 
 void PoleDirection(double& x, double& y, const EphemerisResult& ephemeris, double rightAscension,

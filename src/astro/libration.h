@@ -11,6 +11,7 @@
 
 #include "astro/angles.h"
 #include "astro/moon_physical.h"
+#include "astro/planets.h"
 
 namespace astro {
 
@@ -23,6 +24,14 @@ extern const std::string PlanetDataDirectory;
 // their previous contents and the term buffer is released.
 void LibrationAt(double& rightAscension, double& declination, EphemerisResult& ephemeris, double T,
                  const std::string& directory = PlanetDataDirectory);
+
+// The Earth's planetary terms from `directory`, read once; fails as LibrationAt would.
+PlanetTerms ReadEarthTerms(const std::string& directory = PlanetDataDirectory);
+
+// The same results as LibrationAt from files holding `earth`, without reading them again.
+// Keeps no state: safe to call from several threads at once.
+void LibrationAt(double& rightAscension, double& declination, EphemerisResult& ephemeris, double T,
+                 const PlanetTerms& earth);
 
 // Given the results of the last LibrationAt (radians) and the batch's rotation by minus the IAU
 // mean obliquity; returns the lunar north pole relative to the ecliptic pole, x and y in degrees:

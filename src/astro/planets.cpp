@@ -20,7 +20,6 @@ namespace astro {
 namespace {
 
 constexpr int BodyCount = 9;
-constexpr int SeriesPerBody = 18;
 constexpr int IndexRecordSize = 72;
 constexpr int TermRecordSize = 24;
 constexpr std::size_t MaxDirectoryLength = 80;
@@ -137,6 +136,11 @@ void CheckLayout(const PlanetIndexRecord& record, std::int32_t body, const std::
   }
 }
 
+// Whether series s of the record lies within the first `loaded` terms; others add nothing.
+bool SeriesUsable(const SeriesRange& r, std::int32_t loaded) {
+  return r.Count > 0 && r.First >= 0 && r.First + r.Count <= loaded;
+}
+
 }  // namespace
 
 void OpenPlanetData(const std::string& directory) {
@@ -211,13 +215,11 @@ void LoadPlanetTerms(std::int32_t body) {
   }
 }
 
-void PlanetHeliocentric(std::int32_t body, SphericalPosition& position, double T) {
-  static const PlanetIndexRecord noTerms{};
-  const PlanetIndexRecord& record = body >= 0 && body < BodyCount ? PlanetIndex[body] : noTerms;
-  // Only records loaded in this open period are ever touched; a series that points elsewhere
-  // (a body not loaded since the last open, or one cut short by a failed load) adds nothing.
-  const std::int32_t loaded = TermBuffer ? NextTerm - 1 : 0;
-  const SeriesTerm* buffer = TermBuffer.get();
+namespace {
+
+// The series of `record` over the first `loaded` terms of `buffer`.
+void Heliocentric(const PlanetIndexRecord& record, const SeriesTerm* buffer, std::int32_t loaded,
+                  SphericalPosition& position, double T) {
   const double tau = T / 10;
   double sums[3];
   for (int c = 0; c < 3; ++c) {
@@ -226,7 +228,7 @@ void PlanetHeliocentric(std::int32_t body, SphericalPosition& position, double T
     for (int p = 0; p < 6; ++p) {
       const SeriesRange& r = record.Series[6 * c + p];
       double s = 0;
-      if (r.Count > 0 && r.First >= 0 && r.First + r.Count <= loaded) {
+      if (SeriesUsable(r, loaded)) {
         s = SeriesSum(buffer + r.First, r.Count, tau);
       }
       sum = sum + s * f;
@@ -239,14 +241,145 @@ void PlanetHeliocentric(std::int32_t body, SphericalPosition& position, double T
   position.Distance = sums[2];
 }
 
-void SunGeocentric(std::int32_t body, SphericalPosition& position, double T) {
-  PlanetHeliocentric(body, position, T);
+void HeliocentricToGeocentricSun(SphericalPosition& position) {
   position.Longitude = Reduce2Pi(static_cast<double>(position.Longitude + Pi));
   position.Latitude = -position.Latitude;
 }
 
+}  // namespace
+
+void PlanetHeliocentric(std::int32_t body, SphericalPosition& position, double T) {
+  static const PlanetIndexRecord noTerms{};
+  const PlanetIndexRecord& record = body >= 0 && body < BodyCount ? PlanetIndex[body] : noTerms;
+  // Only records loaded in this open period are ever touched; a series that points elsewhere
+  // (a body not loaded since the last open, or one cut short by a failed load) adds nothing.
+  const std::int32_t loaded = TermBuffer ? NextTerm - 1 : 0;
+  Heliocentric(record, TermBuffer.get(), loaded, position, T);
+}
+
+void SunGeocentric(std::int32_t body, SphericalPosition& position, double T) {
+  PlanetHeliocentric(body, position, T);
+  HeliocentricToGeocentricSun(position);
+}
+
 void ClosePlanetData() {
   TermBuffer.reset();
+}
+
+PlanetTerms ReadPlanetTerms(const std::string& directory, std::int32_t body) {
+  PlanetTerms result;
+  OpenPlanetData(directory);
+  try {
+    LoadPlanetTerms(body);
+  } catch (...) {
+    ClosePlanetData();
+    throw;
+  }
+  // A body number of 9 or more loads nothing and keeps no index: it has no terms.
+  if (body < BodyCount) result.Index = PlanetIndex[body];
+  result.Terms.assign(TermBuffer.get(), TermBuffer.get() + (NextTerm - 1));
+  ClosePlanetData();
+  for (const SeriesTerm& t : result.Terms) {
+    result.Amplitudes.push_back(t.A);
+    result.Phases.push_back(t.B);
+    result.Frequencies.push_back(t.C);
+  }
+  // Longest series first, each into the lane with the fewest terms so far.
+  const auto loaded = static_cast<std::int32_t>(result.Terms.size());
+  int order[SeriesPerBody];
+  int usable = 0;
+  for (int s = 0; s < SeriesPerBody; ++s)
+    if (SeriesUsable(result.Index.Series[s], loaded)) order[usable++] = s;
+  std::stable_sort(order, order + usable, [&](int x, int y) {
+    return result.Index.Series[x].Count > result.Index.Series[y].Count;
+  });
+  std::int64_t length[4] = {};
+  int filled[4] = {};
+  for (int k = 0; k < usable; ++k) {
+    const int lane = static_cast<int>(std::min_element(length, length + 4) - length);
+    result.Lanes[lane][filled[lane]++] = static_cast<std::int8_t>(order[k] + 1);
+    length[lane] += result.Index.Series[order[k]].Count;
+  }
+  return result;
+}
+
+void SunGeocentric(const PlanetTerms& terms, SphericalPosition& position, double T) {
+  // The same sums as Heliocentric, in two passes: first every product, then each series added
+  // up in its own order. Added one after the other, the series make one long chain of
+  // dependent additions that the processor cannot overlap; four lanes of them side by side
+  // take a quarter of the time, and every series' sum stays exactly what it was.
+  const double tau = T / 10;
+  // Only what all three arrays hold, and never more than a term buffer, is ever touched.
+  const auto loaded = static_cast<std::int32_t>(
+      std::min({terms.Amplitudes.size(), terms.Phases.size(), terms.Frequencies.size(),
+                static_cast<std::size_t>(TermBufferSize)}));
+  double products[TermBufferSize];
+  for (const SeriesRange& r : terms.Index.Series) {
+    if (!SeriesUsable(r, loaded)) continue;
+    SeriesProducts(terms.Amplitudes.data() + r.First, terms.Phases.data() + r.First,
+                   terms.Frequencies.data() + r.First, r.Count, tau, products + r.First);
+  }
+
+  double sums[SeriesPerBody + 1] = {};  // the last one takes the additions of idle lanes
+  static const double zeros[TermBufferSize] = {};
+  constexpr int Idle = SeriesPerBody;
+  int next[4] = {0, 0, 0, 0};  // position in each lane
+  int series[4];
+  const double* q[4];
+  std::int32_t left[4];
+  auto start = [&](int lane) {
+    int s = -1;
+    while (s < 0 && next[lane] < SeriesPerBody) {
+      const int candidate = terms.Lanes[lane][next[lane]++] - 1;
+      if (candidate < 0) {
+        next[lane] = SeriesPerBody;  // the lane's end
+      } else if (candidate < SeriesPerBody && SeriesUsable(terms.Index.Series[candidate], loaded)) {
+        s = candidate;
+      }
+    }
+    series[lane] = s < 0 ? Idle : s;
+    q[lane] = s < 0 ? zeros : products + terms.Index.Series[s].First;
+    left[lane] = s < 0 ? TermBufferSize : terms.Index.Series[s].Count;
+  };
+  for (int lane = 0; lane < 4; ++lane) start(lane);
+  while (series[0] != Idle || series[1] != Idle || series[2] != Idle || series[3] != Idle) {
+    const std::int32_t n = std::min({left[0], left[1], left[2], left[3]});
+    double s0 = sums[series[0]], s1 = sums[series[1]], s2 = sums[series[2]], s3 = sums[series[3]];
+    for (std::int32_t j = 0; j < n; ++j) {
+      s0 += q[0][j];
+      s1 += q[1][j];
+      s2 += q[2][j];
+      s3 += q[3][j];
+    }
+    const double lanes[4] = {s0, s1, s2, s3};
+    for (int lane = 0; lane < 4; ++lane) {
+      sums[series[lane]] = lanes[lane];
+      left[lane] -= n;
+      q[lane] += n;
+      if (series[lane] == Idle) {
+        q[lane] = zeros;
+        left[lane] = TermBufferSize;
+        sums[Idle] = 0;
+      } else if (left[lane] == 0) {
+        start(lane);
+      }
+    }
+  }
+
+  double coordinates[3];
+  for (int c = 0; c < 3; ++c) {
+    double sum = 0;
+    double f = 1;
+    for (int p = 0; p < 6; ++p) {
+      sum = sum + sums[6 * c + p] * f;
+      f = f * tau;
+    }
+    coordinates[c] = sum;
+  }
+  position.Longitude = Reduce2Pi(coordinates[0]);
+  position.Latitude = coordinates[1];
+  position.Distance = coordinates[2];
+  HeliocentricToGeocentricSun(position);
 }
 
 }  // namespace astro

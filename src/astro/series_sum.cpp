@@ -53,4 +53,41 @@ double SeriesSum(const SeriesTerm* term, std::int32_t n, double tau) {
 }
 #endif
 
+void SeriesProductsScalar(const double* a, const double* b, const double* c, std::int32_t n,
+                          double tau, double* products) {
+  for (std::int32_t j = 0; j < n; ++j) products[j] = a[j] * std::cos(b[j] + c[j] * tau);
+}
+
+#ifdef LIBRATION_VECTOR_COS
+namespace {
+
+__attribute__((target("avx2"))) void SeriesProductsAvx2(const double* a, const double* b,
+                                                        const double* c, std::int32_t n, double tau,
+                                                        double* products) {
+  const __m256d vtau = _mm256_set1_pd(tau);
+  std::int32_t j = 0;
+  for (; j + 4 <= n; j += 4) {
+    const __m256d x =
+        _mm256_add_pd(_mm256_loadu_pd(b + j), _mm256_mul_pd(_mm256_loadu_pd(c + j), vtau));
+    _mm256_storeu_pd(products + j, _mm256_mul_pd(_mm256_loadu_pd(a + j), _ZGVdN4v_cos(x)));
+  }
+  SeriesProductsScalar(a + j, b + j, c + j, n - j, tau, products + j);
+}
+
+}  // namespace
+
+void SeriesProducts(const double* a, const double* b, const double* c, std::int32_t n, double tau,
+                    double* products) {
+  if (UseAvx2)
+    SeriesProductsAvx2(a, b, c, n, tau, products);
+  else
+    SeriesProductsScalar(a, b, c, n, tau, products);
+}
+#else
+void SeriesProducts(const double* a, const double* b, const double* c, std::int32_t n, double tau,
+                    double* products) {
+  SeriesProductsScalar(a, b, c, n, tau, products);
+}
+#endif
+
 }  // namespace astro

@@ -25,4 +25,14 @@ double SeriesSum(const SeriesTerm* term, std::int32_t n, double tau);
 // The same sum with the scalar cos only: the reference the vector path keeps to.
 double SeriesSumScalar(const SeriesTerm* term, std::int32_t n, double tau);
 
+// The products A cos(B + C tau) of n terms given as columns a, b, c, written to products: each
+// is its term's share of SeriesSum, with the same cosine routine for the same terms (four at a
+// time from the series' start, the rest one by one) and the same roundings, so that adding
+// them up in order gives SeriesSum's result to the bit.
+void SeriesProducts(const double* a, const double* b, const double* c, std::int32_t n, double tau,
+                    double* products);
+// The same with the scalar cos only.
+void SeriesProductsScalar(const double* a, const double* b, const double* c, std::int32_t n,
+                          double tau, double* products);
+
 }  // namespace astro

@@ -1,6 +1,7 @@
 #include "cli/cli_common.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -162,17 +163,89 @@ int FormatDateTime(char* out, std::size_t size, double jd) {
     date = later;
     total = 0;
   }
-  const long long year = date.Year;
-  const int n = std::snprintf(out, size, "%s%04lld-%02d-%02dT%02d:%02d:%02d", year < 0 ? "-" : "",
-                              year < 0 ? -year : year, static_cast<int>(date.Month),
-                              static_cast<int>(date.Day), static_cast<int>(total / 3600),
-                              static_cast<int>(total / 60 % 60), static_cast<int>(total % 60));
-  return n < 0 ? 0 : std::min(n, static_cast<int>(size) - 1);
+  // Digits by hand: printf's format parsing showed in the table's profile.
+  char text[64];
+  char* p = text;
+  const std::int64_t year = date.Year;
+  if (year < 0) *p++ = '-';
+  p = PutZeroPadded(p, year < 0 ? -year : year, 4);
+  *p++ = '-';
+  p = PutZeroPadded(p, date.Month, 2);
+  *p++ = '-';
+  p = PutZeroPadded(p, date.Day, 2);
+  *p++ = 'T';
+  p = PutZeroPadded(p, total / 3600, 2);
+  *p++ = ':';
+  p = PutZeroPadded(p, total / 60 % 60, 2);
+  *p++ = ':';
+  p = PutZeroPadded(p, total % 60, 2);
+  const std::size_t n = std::min(static_cast<std::size_t>(p - text), size == 0 ? 0 : size - 1);
+  std::memcpy(out, text, n);
+  return static_cast<int>(n);
+}
+
+char* PutZeroPadded(char* p, std::int64_t v, int width) {
+  // As printf's %0*lld: a minus sign counts towards the width, the zeros follow it.
+  std::uint64_t magnitude = static_cast<std::uint64_t>(v);
+  if (v < 0) {
+    *p++ = '-';
+    --width;
+    magnitude = 0 - magnitude;
+  }
+  char digits[20];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  for (int k = n; k < width; ++k) *p++ = '0';
+  while (n > 0) *p++ = digits[--n];
+  return p;
 }
 
 char* PutFixed6(char* p, char* end, double v) {
-  // std::to_chars gives the same correctly rounded digits as printf's %.6f, much faster.
-  p = std::to_chars(p, end - 1, v, std::chars_format::fixed, 6).ptr;
+  // printf's %.6f rounds the exact binary value to six decimals, ties to even. For |v| < 2^53
+  // that is integer arithmetic: v = m 2^-s, so v 10^6 = m 10^6 / 2^s with m 10^6 < 2^73. This is
+  // several times faster than the general routine, which takes everything else.
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+  const int exponent = static_cast<int>((bits >> 52) & 0x7FF);
+  if (exponent >= 1023 + 53) {  // |v| >= 2^53, infinities and NaNs
+    p = std::to_chars(p, end - 1, v, std::chars_format::fixed, 6).ptr;
+    *p++ = ',';
+    return p;
+  }
+  __extension__ typedef unsigned __int128 Wide;
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  const std::uint64_t m = exponent == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+  const int shift = exponent == 0 ? 1074 : 1075 - exponent;  // v = m 2^-shift, shift >= 0
+  const Wide scaled = Wide{m} * 1000000u;
+  Wide q = 0;
+  if (shift == 0) {
+    q = scaled;
+  } else if (shift < 74) {  // otherwise v 10^6 < 2^73 / 2^74: below one half, rounds to 0
+    q = scaled >> shift;
+    const Wide rest = scaled & ((Wide{1} << shift) - 1);
+    const Wide half = Wide{1} << (shift - 1);
+    if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+  }
+  if ((bits >> 63) != 0) *p++ = '-';
+  // A 128-bit division is a library call; the quotient nearly always fits 64 bits.
+  std::uint64_t whole = 0;
+  std::uint32_t decimals = 0;
+  if (q >> 64 == 0) {
+    whole = static_cast<std::uint64_t>(q) / 1000000u;
+    decimals = static_cast<std::uint32_t>(static_cast<std::uint64_t>(q) % 1000000u);
+  } else {
+    whole = static_cast<std::uint64_t>(q / 1000000u);
+    decimals = static_cast<std::uint32_t>(q % 1000000u);
+  }
+  p = std::to_chars(p, end, whole).ptr;
+  *p++ = '.';
+  for (int k = 5; k >= 0; --k) {
+    p[k] = static_cast<char>('0' + decimals % 10);
+    decimals /= 10;
+  }
+  p += 6;
   *p++ = ',';
   return p;
 }

@@ -85,6 +85,9 @@ class Output {
 // of characters written (at most size - 1, without a terminating zero).
 int FormatDateTime(char* out, std::size_t size, double jd);
 
+// Appends v as printf's "%0*lld" would, with at least `width` characters; returns the new end.
+char* PutZeroPadded(char* p, std::int64_t v, int width);
+
 // Appends v with six decimals and a comma; returns the new end.
 char* PutFixed6(char* p, char* end, double v);
 

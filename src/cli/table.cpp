@@ -1,10 +1,21 @@
 // libration-cli table: the display's computation for a series of instants, as CSV rows.
 
+#include <sched.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "astro/angles.h"
 #include "astro/libration.h"
@@ -17,7 +28,8 @@ namespace cli {
 
 const char* const TableUsage =
     "usage: libration-cli table (--jd JD | --date D.M.YYYY [--time HH.MM]) [--step DAYS]\n"
-    "                           [--count N] [--planet-dir DIR] [--observer LAT,LON[,HEIGHT]]\n"
+    "                           [--count N] [--planet-dir DIR] [--jobs N]\n"
+    "                           [--observer LAT,LON[,HEIGHT]]\n"
     "\n"
     "Prints one CSV row per instant: the Moon's librations, position angle, phase, apparent\n"
     "right ascension and declination, and the direction of its north pole, as the libration\n"
@@ -29,6 +41,8 @@ const char* const TableUsage =
     "  --step DAYS        days from one row to the next (default 1)\n"
     "  --count N          number of rows (default 1)\n"
     "  --planet-dir DIR   directory of PLANETS.NDX and PLANETS.DAT instead of the built-in one\n"
+    "  --jobs N           rows computed on N threads (default: the processors this process may\n"
+    "                     use); the output is the same for every N\n"
     "  --observer LAT,LON[,HEIGHT]\n"
     "                     also the Moon seen from this place: geodetic latitude (north\n"
     "                     positive, -90 to 90) and longitude (east positive, -180 to 360) in\n"
@@ -56,12 +70,23 @@ constexpr const char* Header =
 constexpr const char* ObserverHeader =
     ",topo_libration_l,topo_libration_b,topo_position_angle,moon_altitude\n";
 
+// Room for one row: the Julian Day has at most 309 digits, the rest is short.
+constexpr std::size_t MaxRowSize = 2048;
+// Rows handed to a thread at a time: large enough that handing them out costs nothing, small
+// enough that the first rows appear at once.
+constexpr std::int64_t RowsPerChunk = 256;
+// Chunks in flight per thread: one being formed, one formed and waiting for its turn. With the
+// chunk size and the most threads this bounds the memory of a run (about 130 KB a thread).
+constexpr std::int64_t ChunksPerThread = 2;
+constexpr std::int64_t MaxJobs = 1024;
+
 struct TableOptions {
   FirstInstant first;
   double step = 1;
   std::int64_t count = 1;
   std::string planetDir = astro::PlanetDataDirectory;
   std::optional<astro::Observer> observer;
+  std::int64_t jobs = 0;  // 0: as many as the process may use
 };
 
 // LAT,LON[,HEIGHT] in degrees and metres, each within its range; nothing otherwise.
@@ -97,6 +122,13 @@ char* PutObserverColumns(char* p, char* end, const astro::Observer& observer, do
   return p;
 }
 
+std::int64_t UsableProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(CPU_COUNT(&set), 1);
+  return std::max<std::int64_t>(std::thread::hardware_concurrency(), 1);
+}
+
 TableOptions ParseTableOptions(int argc, char** argv) {
   TableOptions o;
   ArgReader args(argc, argv);
@@ -126,6 +158,11 @@ TableOptions ParseTableOptions(int argc, char** argv) {
                        "LAT,LON[,HEIGHT]: latitude -90 to 90, longitude -180 to 360 (degrees, "
                        "decimal point), height -500 to 100000 m");
       }
+    } else if (opt == "--jobs") {
+      const auto v = args.Value();
+      const auto jobs = ParseInt(v);
+      if (!jobs || *jobs < 1 || *jobs > MaxJobs) throw args.Bad(v, "a whole number from 1 to 1024");
+      o.jobs = *jobs;
     } else {
       throw args.Unknown();
     }
@@ -134,11 +171,195 @@ TableOptions ParseTableOptions(int argc, char** argv) {
   return o;
 }
 
+// The row of the instant jd, ending in a newline, written at p; returns the new end. The
+// columns are decided here and in Header alone.
+char* PutRow(char* p, char* end, double jd, const astro::PlanetTerms& earth,
+             const std::optional<astro::Observer>& observer) {
+  const double T = astro::JulianCenturies(jd);
+  astro::EphemerisResult e;
+  double ra = 0, dec = 0;
+  astro::LibrationAt(ra, dec, e, T, earth);
+  double eps = 0, sinEps = 0, cosEps = 0;
+  astro::MeanObliquity(eps, sinEps, cosEps, T);
+  astro::Matrix3 rotation;
+  astro::RotationX(rotation, -eps);
+  double x = 0, y = 0;
+  astro::PoleDirection(x, y, e, ra, dec, rotation);
+
+  p = PutFixed6(p, end, jd);
+  p += FormatDateTime(p, static_cast<std::size_t>(end - p), jd);
+  *p++ = ',';
+  using astro::Degrees;
+  for (double v :
+       {Degrees(e.LibrationL), Degrees(e.LibrationB), Degrees(e.OpticalL), Degrees(e.OpticalB),
+        Degrees(e.PhysicalL), Degrees(e.PhysicalB), Degrees(e.PositionAngle), Degrees(e.PhaseAngle),
+        e.IlluminatedFraction, Degrees(e.BrightLimbAngle), Degrees(ra), Degrees(dec), x, y,
+        Degrees(e.SubsolarL), Degrees(e.SubsolarB), Degrees(e.Colongitude)}) {
+    p = PutFixed6(p, end, v);
+  }
+  if (observer) p = PutObserverColumns(p, end, *observer, jd);
+  p[-1] = '\n';
+  return p;
+}
+
+// A run of consecutive rows. The first Julian Day is the one the sequential sum reached there;
+// the rows after it go on adding the step one at a time, so every row gets the same Julian Day
+// whichever thread forms it.
+struct Chunk {
+  double firstJd = 0;
+  std::int64_t rows = 0;
+  std::string text;
+  std::exception_ptr error;
+  bool done = false;
+};
+
+void FormatChunk(Chunk& chunk, const TableOptions& o, const astro::PlanetTerms& earth) {
+  chunk.text.clear();
+  char row[MaxRowSize];
+  double jd = chunk.firstJd;
+  for (std::int64_t i = 0; i < chunk.rows; ++i) {
+    if (i > 0) jd += o.step;
+    const char* const rowEnd = PutRow(row, row + sizeof row, jd, earth, o.observer);
+    chunk.text.append(row, static_cast<std::size_t>(rowEnd - row));
+  }
+}
+
+// Threads that format chunks; the caller hands them out in row order and takes them back in
+// the same order, so at most `slots` chunks exist at a time.
+class RowThreads {
+ public:
+  RowThreads(std::int64_t threads, const TableOptions& options, const astro::PlanetTerms& earth)
+      : options_(options),
+        earth_(earth),
+        chunks_(static_cast<std::size_t>(threads * ChunksPerThread)) {
+    try {
+      for (std::int64_t k = 0; k < threads; ++k) threads_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+      // Fewer threads than asked for still give the same rows.
+      if (threads_.empty()) {
+        Stop();
+        throw;
+      }
+    }
+  }
+  RowThreads(const RowThreads&) = delete;
+  RowThreads& operator=(const RowThreads&) = delete;
+  ~RowThreads() { Stop(); }
+
+  std::int64_t Slots() const { return static_cast<std::int64_t>(chunks_.size()); }
+
+  // Queues chunk number n (its slot must be free).
+  void Hand(std::int64_t n, double firstJd, std::int64_t rows) {
+    Chunk& c = chunks_[Slot(n)];
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      c.firstJd = firstJd;
+      c.rows = rows;
+      c.done = false;
+      c.error = nullptr;
+      queue_.push_back(Slot(n));
+    }
+    work_.notify_one();
+  }
+
+  // Waits for chunk number n and returns it; the slot is free again at the next Hand of it.
+  Chunk& Take(std::int64_t n) {
+    Chunk& c = chunks_[Slot(n)];
+    std::unique_lock<std::mutex> lock(mutex_);
+    finished_.wait(lock, [&] { return c.done; });
+    if (c.error) std::rethrow_exception(c.error);
+    return c;
+  }
+
+ private:
+  std::size_t Slot(std::int64_t n) const { return static_cast<std::size_t>(n % Slots()); }
+
+  void Work() {
+    for (;;) {
+      std::size_t slot = 0;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        work_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        if (stopping_) return;
+        slot = queue_.front();
+        queue_.pop_front();
+      }
+      Chunk& c = chunks_[slot];
+      std::exception_ptr error;
+      try {
+        FormatChunk(c, options_, earth_);
+      } catch (...) {
+        error = std::current_exception();
+      }
+      {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        c.error = error;
+        c.done = true;
+      }
+      finished_.notify_one();
+    }
+  }
+
+  void Stop() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    work_.notify_all();
+    for (std::thread& t : threads_) t.join();
+    threads_.clear();
+  }
+
+  const TableOptions& options_;
+  const astro::PlanetTerms& earth_;
+  std::vector<Chunk> chunks_;
+  std::vector<std::thread> threads_;
+  std::mutex mutex_;
+  std::condition_variable work_, finished_;
+  std::deque<std::size_t> queue_;
+  bool stopping_ = false;
+};
+
+void WriteRows(Output& out, const TableOptions& o, const astro::PlanetTerms& earth) {
+  const std::int64_t chunkCount = (o.count + RowsPerChunk - 1) / RowsPerChunk;
+  auto rowsOf = [&](std::int64_t n) { return std::min(RowsPerChunk, o.count - n * RowsPerChunk); };
+  // The Julian Day of the next chunk's first row, formed by adding the step row after row.
+  double jd = o.first.JulianDay();
+  auto advance = [&](std::int64_t rows) {
+    for (std::int64_t i = 0; i < rows; ++i) jd += o.step;
+  };
+
+  const std::int64_t threads = std::min(o.jobs, chunkCount);
+  if (threads <= 1) {
+    Chunk c;
+    for (std::int64_t n = 0; n < chunkCount; ++n) {
+      c.firstJd = jd;
+      c.rows = rowsOf(n);
+      FormatChunk(c, o, earth);
+      advance(c.rows);
+      out.Append(c.text);
+    }
+    return;
+  }
+
+  RowThreads pool(threads, o, earth);
+  std::int64_t handed = 0;
+  for (std::int64_t n = 0; n < chunkCount; ++n) {
+    for (; handed < chunkCount && handed - n < pool.Slots(); ++handed) {
+      pool.Hand(handed, jd, rowsOf(handed));
+      advance(rowsOf(handed));
+    }
+    out.Append(pool.Take(n).text);
+  }
+}
+
 }  // namespace
 
 void Table(int argc, char** argv) {
-  const TableOptions o = ParseTableOptions(argc, argv);
-  double jd = o.first.JulianDay();
+  TableOptions o = ParseTableOptions(argc, argv);
+  if (o.jobs == 0) o.jobs = std::min(UsableProcessors(), MaxJobs);
+  // A reader that goes away is a failed write with a message, not a silent death by signal.
+  std::signal(SIGPIPE, SIG_IGN);
   Output out;
   if (o.observer) {
     out.Append(Header, std::strlen(Header) - 1);  // the line goes on
@@ -146,42 +367,15 @@ void Table(int argc, char** argv) {
   } else {
     out.Append(Header, std::strlen(Header));
   }
-  astro::EphemerisResult e;
-  double ra = 0, dec = 0;
-  char row[2048];  // the Julian Day has at most 309 digits, the rest is short
-  for (std::int64_t k = 0; k < o.count; ++k) {
-    if (k > 0) jd += o.step;
-    const double T = astro::JulianCenturies(jd);
-    try {
-      astro::LibrationAt(ra, dec, e, T, o.planetDir);
-    } catch (...) {
-      out.Finish();  // the rows computed so far
-      throw;
-    }
-    double eps = 0, sinEps = 0, cosEps = 0;
-    astro::MeanObliquity(eps, sinEps, cosEps, T);
-    astro::Matrix3 rotation;
-    astro::RotationX(rotation, -eps);
-    double x = 0, y = 0;
-    astro::PoleDirection(x, y, e, ra, dec, rotation);
-
-    char* p = row;
-    char* const end = row + sizeof row;
-    p = PutFixed6(p, end, jd);
-    p += FormatDateTime(p, static_cast<std::size_t>(end - p), jd);
-    *p++ = ',';
-    using astro::Degrees;
-    for (double v :
-         {Degrees(e.LibrationL), Degrees(e.LibrationB), Degrees(e.OpticalL), Degrees(e.OpticalB),
-          Degrees(e.PhysicalL), Degrees(e.PhysicalB), Degrees(e.PositionAngle),
-          Degrees(e.PhaseAngle), e.IlluminatedFraction, Degrees(e.BrightLimbAngle), Degrees(ra),
-          Degrees(dec), x, y, Degrees(e.SubsolarL), Degrees(e.SubsolarB), Degrees(e.Colongitude)}) {
-      p = PutFixed6(p, end, v);
-    }
-    if (o.observer) p = PutObserverColumns(p, end, *o.observer, jd);
-    p[-1] = '\n';
-    out.Append(row, static_cast<std::size_t>(p - row));
+  astro::PlanetTerms earth;
+  try {
+    // Read once for the whole table: the terms cannot change between rows of one run.
+    earth = astro::ReadEarthTerms(o.planetDir);
+  } catch (...) {
+    out.Finish();  // the header, as before any row
+    throw;
   }
+  WriteRows(out, o, earth);
   out.Finish();
 }
 

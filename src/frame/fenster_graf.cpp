@@ -45,6 +45,10 @@ void ConnectingMessages(QtMsgType type, const QMessageLogContext&, const QString
 }
 }  // namespace
 
+void TicksWaitForKey() {
+  if (Grundfenster != nullptr) Grundfenster->WaitForKey();
+}
+
 void InitGraphics(const std::string& fontName, std::int32_t fontSize, std::int32_t bold) {
   graphics::SetTextFont(fontName, fontSize, bold);
   graphics::ClearScreen();

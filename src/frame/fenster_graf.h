@@ -9,6 +9,11 @@
 
 namespace frame {
 
+// Stops the ticks until the next key arrives: for a tick hook that has nothing to do before
+// then. The key brings the next tick at once. Does nothing while the ticks are stopped anyway
+// or there is no drawing window.
+void TicksWaitForKey();
+
 void InitGraphics(const std::string& fontName, std::int32_t fontSize, std::int32_t bold);
 
 // The whole start sequence: window, dialog, start font, hooks, message loop. Returns the

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <exception>
@@ -127,7 +128,7 @@ TGrundfenster::TGrundfenster() : QWidget(nullptr, Qt::Window | Qt::FramelessWind
   const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
   setGeometry(area);
   canvas_ = std::make_unique<platform::Canvas>(area.width(), area.height());
-  platform::SetDrawingWindow(this);
+  platform::SetDrawingWindow(this, canvas_.get());
   OnCreate();
 
   Timer = new QTimer(this);
@@ -180,13 +181,34 @@ bool TGrundfenster::OnKeyDown(int key, Qt::KeyboardModifiers shift) {
   const KeyTranslation t = TranslateKey(key, shift, QString());
   if (t.EndProgram) platform::EndProgram(0);
   if (!InKeyDownTable(key)) return false;
-  if (t.Code) StoreKeyCode(*t.Code);
+  if (t.Code) {
+    StoreKeyCode(*t.Code);
+    KeyArrived();
+  }
   return true;
 }
 
 void TGrundfenster::OnKeyPressed(QString& key) {
   if (key == QStringLiteral("\r")) key = QString(QChar(23));
-  if (const auto code = KeyPressCode(key)) StoreKeyCode(*code);
+  if (const auto code = KeyPressCode(key)) {
+    StoreKeyCode(*code);
+    KeyArrived();
+  }
+}
+
+void TGrundfenster::WaitForKey() {
+  if (!Timer->isActive()) return;
+  Timer->stop();
+  ShowPicture();
+  refresh_->stop();
+  waitingForKey_ = true;
+}
+
+void TGrundfenster::KeyArrived() {
+  if (!waitingForKey_) return;
+  waitingForKey_ = false;
+  refresh_->start();
+  Timer->start();
 }
 
 void TGrundfenster::keyPressEvent(QKeyEvent* event) {
@@ -196,17 +218,16 @@ void TGrundfenster::keyPressEvent(QKeyEvent* event) {
 }
 
 void TGrundfenster::ShowPicture() {
-  const std::uint64_t changes = canvas_->GetImpl().changes;
-  if (changes == shownChanges_) return;
-  shownChanges_ = changes;
-  update();
+  // Only what changed: a batch touches a few tiles, the whole picture is megabytes.
+  const QRegion changed = platform::TakeChangedRegion(canvas_->GetImpl());
+  if (!changed.isEmpty()) update(changed);
 }
 
-void TGrundfenster::paintEvent(QPaintEvent*) {
+void TGrundfenster::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QImage& image = canvas_->GetImpl().image;
   if (image.width() < width() || image.height() < height()) painter.fillRect(rect(), Qt::white);
-  painter.drawImage(0, 0, image);
+  for (const QRect& r : event->region()) painter.drawImage(r.topLeft(), image, r);
 }
 
 void TGrundfenster::resizeEvent(QResizeEvent*) {

@@ -45,6 +45,10 @@ class TGrundfenster : public QWidget {
   bool OnKeyDown(int key, Qt::KeyboardModifiers shift);
   void OnKeyPressed(QString& key);
 
+  // Ticks and picture refreshes stop until KeyArrived; only while the timer runs.
+  void WaitForKey();
+  void KeyArrived();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -55,7 +59,7 @@ class TGrundfenster : public QWidget {
 
   std::unique_ptr<platform::Canvas> canvas_;
   QTimer* refresh_;
-  std::uint64_t shownChanges_ = 0;
+  bool waitingForKey_ = false;
 };
 
 extern TGrundfenster* Grundfenster;

@@ -57,6 +57,35 @@ QFont BuildFont(const std::string& name, int pointSize, bool bold) {
   return font;
 }
 
+// Records that columns left .. right - 1, rows top .. bottom - 1 changed (clipped).
+void MarkChanged(Canvas::Impl& impl, std::int64_t left, std::int64_t top, std::int64_t right,
+                 std::int64_t bottom) {
+  left = std::max<std::int64_t>(left, 0);
+  top = std::max<std::int64_t>(top, 0);
+  right = std::min<std::int64_t>(right, impl.width);
+  bottom = std::min<std::int64_t>(bottom, impl.height);
+  if (left >= right || top >= bottom) return;
+  for (std::int64_t row = top >> TileShift; row <= (bottom - 1) >> TileShift; ++row) {
+    std::uint8_t* tiles = impl.changedTiles.data() + row * impl.tileColumns;
+    std::fill(tiles + (left >> TileShift), tiles + ((right - 1) >> TileShift) + 1, 1);
+  }
+}
+
+void MarkPixel(Canvas::Impl& impl, std::int64_t x, std::int64_t y) {
+  impl.changedTiles[static_cast<std::size_t>((y >> TileShift) * impl.tileColumns +
+                                             (x >> TileShift))] = 1;
+}
+
+// A new picture: every tile counts as changed.
+void SetImage(Canvas::Impl& impl, QImage image) {
+  impl.image = std::move(image);
+  impl.width = impl.image.width();
+  impl.height = impl.image.height();
+  impl.tileColumns = (impl.width + TileSize - 1) / TileSize;
+  impl.tileRows = (impl.height + TileSize - 1) / TileSize;
+  impl.changedTiles.assign(static_cast<std::size_t>(impl.tileColumns * impl.tileRows), 1);
+}
+
 // A line in Bresenham's terms: n steps along the major axis from (a1, b1), the minor
 // coordinate moving by dm / n per step.
 struct MajorAxisLine {
@@ -141,6 +170,7 @@ bool ClipMinor(const MajorAxisLine& line, PenReach reach, std::int64_t& iLo, std
 
 // A point stamped as a square of the pen's width, cut to the picture.
 struct PenStamp {
+  Canvas::Impl& impl;
   QImage& image;
   int width, height;
   std::int64_t w, half;
@@ -148,14 +178,17 @@ struct PenStamp {
 
   void operator()(std::int64_t x, std::int64_t y) const {
     if (w == 1) {
-      if (x >= 0 && x < width && y >= 0 && y < height)
+      if (x >= 0 && x < width && y >= 0 && y < height) {
         reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)))[x] = rgb;
+        MarkPixel(impl, x, y);
+      }
       return;
     }
     const std::int64_t left = std::max<std::int64_t>(x - half, 0);
     const std::int64_t right = std::min<std::int64_t>(x - half + w, width);
     const std::int64_t top = std::max<std::int64_t>(y - half, 0);
     const std::int64_t bottom = std::min<std::int64_t>(y - half + w, height);
+    MarkChanged(impl, left, top, right, bottom);
     for (std::int64_t row = top; row < bottom; ++row) {
       QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(row)));
       std::fill(line + left, line + right, rgb);
@@ -186,6 +219,24 @@ void WalkLine(const MajorAxisLine& line, std::int64_t iLo, std::int64_t iHi,
 
 }  // namespace
 
+QRegion TakeChangedRegion(Canvas::Impl& impl) {
+  QRegion region;
+  for (int row = 0; row < impl.tileRows; ++row) {
+    std::uint8_t* tiles = impl.changedTiles.data() + row * impl.tileColumns;
+    for (int column = 0; column < impl.tileColumns;) {
+      if (tiles[column] == 0) {
+        ++column;
+        continue;
+      }
+      const int first = column;
+      while (column < impl.tileColumns && tiles[column] != 0) tiles[column++] = 0;
+      region += QRect(first * TileSize, row * TileSize, (column - first) * TileSize, TileSize)
+                    .intersected(QRect(0, 0, impl.width, impl.height));
+    }
+  }
+  return region;
+}
+
 // The font is built on first use: a QFont needs the application object, a canvas does not.
 static const QFont& FontOf(Canvas::Impl& impl) {
   if (impl.fontDirty) {
@@ -196,9 +247,7 @@ static const QFont& FontOf(Canvas::Impl& impl) {
 }
 
 Canvas::Canvas(int width, int height) : impl_(std::make_unique<Impl>()) {
-  impl_->image = NewImage(width, height);
-  impl_->width = impl_->image.width();
-  impl_->height = impl_->image.height();
+  SetImage(*impl_, NewImage(width, height));
   impl_->fontName = "MS Sans Serif";
   impl_->fontSize = 8;
 }
@@ -224,9 +273,7 @@ void Canvas::Resize(int width, int height) {
     QRgb* to = reinterpret_cast<QRgb*>(next.scanLine(y));
     std::copy(from, from + columns, to);
   }
-  impl_->image = std::move(next);
-  impl_->width = impl_->image.width();
-  impl_->height = impl_->image.height();
+  SetImage(*impl_, std::move(next));
   ++impl_->changes;
 }
 
@@ -281,6 +328,7 @@ DeviceColour Canvas::FontColour() const {
 void Canvas::FillRect(int left, int top, int right, int bottom) {
   if (impl_->brushStyle == BrushStyle::Clear) return;
   FillClipped(impl_->image, left, top, right, bottom, impl_->brushColour);
+  MarkChanged(*impl_, left, top, right, bottom);
   ++impl_->changes;
 }
 
@@ -301,8 +349,9 @@ void Canvas::Line(int x1, int y1, int x2, int y2) {
   ClipMajor(line, Reach(majorSize, w), iLo, iHi);
   if (iLo > iHi) return;
   if (!ClipMinor(line, Reach(minorSize, w), iLo, iHi)) return;
-  WalkLine(line, iLo, iHi,
-           PenStamp{image, image.width(), image.height(), w, w / 2, ToQRgb(impl_->penColour)});
+  WalkLine(
+      line, iLo, iHi,
+      PenStamp{*impl_, image, image.width(), image.height(), w, w / 2, ToQRgb(impl_->penColour)});
 }
 
 void Canvas::TextOut(int x, int y, const std::string& text) {
@@ -316,6 +365,9 @@ void Canvas::TextOut(int x, int y, const std::string& text) {
   const std::int64_t h = metrics.height();
   if (impl_->brushStyle == BrushStyle::Solid)
     FillClipped(image, x, y, std::int64_t{x} + w, std::int64_t{y} + h, impl_->brushColour);
+  // The glyphs may reach a little beyond their cell.
+  MarkChanged(*impl_, std::int64_t{x} - h, std::int64_t{y} - h, std::int64_t{x} + w + h,
+              std::int64_t{y} + 2 * h);
   // Entirely outside: nothing to draw, and QPainter is spared coordinates near the int limits.
   const std::int64_t margin = h + 16;
   if (std::int64_t{x} >= image.width() + margin || std::int64_t{y} >= image.height() + margin ||
@@ -359,6 +411,7 @@ void Canvas::SetPixel(int x, int y, DeviceColour colour) {
   QImage& image = impl_->image;
   if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return;
   reinterpret_cast<QRgb*>(image.scanLine(y))[x] = ToQRgb(colour);
+  MarkPixel(*impl_, x, y);
   ++impl_->changes;
 }
 

@@ -4,8 +4,10 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QRegion>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/canvas.h"
 
@@ -26,7 +28,18 @@ struct Canvas::Impl {
   bool fontDirty = true;
   // Counts the changes of the picture, so that the window repaints only when there are any.
   std::uint64_t changes = 0;
+  // Which tiles of TileSize x TileSize pixels changed since the window last took them, so that
+  // it repaints those alone.
+  std::vector<std::uint8_t> changedTiles;
+  int tileColumns = 0, tileRows = 0;
 };
+
+inline constexpr int TileShift = 5;  // tiles of 32 x 32 pixels
+inline constexpr int TileSize = 1 << TileShift;
+
+// The changed part of the picture since the last call, in whole tiles; empty when nothing
+// changed. Clears the record.
+QRegion TakeChangedRegion(Canvas::Impl& impl);
 
 // Qt's 0xAARRGGBB pixel from a device colour (red in the low byte), and back.
 inline QRgb ToQRgb(DeviceColour colour) {

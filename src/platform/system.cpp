@@ -4,17 +4,20 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <iostream>
 #include <thread>
 
+#include "platform/canvas_qt.h"
 #include "platform/window_qt.h"
 
 namespace platform {
@@ -22,6 +25,7 @@ namespace platform {
 namespace {
 std::vector<std::string> TheArguments;
 QPointer<QWidget> TheDrawingWindow;
+Canvas* ThePicture = nullptr;
 
 QScreen* PrimaryScreen() {
   return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr
@@ -30,8 +34,9 @@ QScreen* PrimaryScreen() {
 }
 }  // namespace
 
-void SetDrawingWindow(QWidget* window) {
+void SetDrawingWindow(QWidget* window, Canvas* picture) {
   TheDrawingWindow = window;
+  ThePicture = window != nullptr ? picture : nullptr;
 }
 QWidget* DrawingWindow() {
   return TheDrawingWindow.data();
@@ -136,6 +141,22 @@ OffscreenApplication::~OffscreenApplication() {
   qInstallMessageHandler(impl_->previousHandler);
 }
 
+void DelayHandlingEvents(std::int32_t milliseconds) {
+  if (milliseconds < 0) return;
+  ShowDrawingNow();
+  // Events are looked at this often; the sleeps between keep a long wait nearly free.
+  constexpr std::int64_t PollMs = 10;
+  const std::int64_t end = MonotonicMs() + std::int64_t{milliseconds} + 1;
+  for (std::int64_t now = MonotonicMs(); now < end; now = MonotonicMs()) {
+    if (QCoreApplication::instance() != nullptr) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
+      now = MonotonicMs();
+      if (now >= end) break;
+    }
+    SleepMs(std::min(end - now, PollMs));
+  }
+}
+
 bool DrawingWindowActive() {
   QWidget* window = TheDrawingWindow.data();
   if (window == nullptr || !window->isActiveWindow()) return false;
@@ -147,7 +168,13 @@ bool DrawingWindowActive() {
 
 void ShowDrawingNow() {
   QWidget* window = TheDrawingWindow.data();
-  if (window != nullptr && window->isVisible()) window->repaint();
+  if (window == nullptr || !window->isVisible()) return;
+  if (ThePicture == nullptr) {
+    window->repaint();
+    return;
+  }
+  const QRegion changed = TakeChangedRegion(ThePicture->GetImpl());
+  if (!changed.isEmpty()) window->repaint(changed);
 }
 
 void DrawingWindowClientRect(int& screenX, int& screenY, int& width, int& height) {

@@ -27,6 +27,10 @@ double TimeOfDayMs();
 // A monotonic clock in milliseconds, for waits.
 std::int64_t MonotonicMs();
 void SleepMs(std::int64_t milliseconds);
+// Waits more than `milliseconds` (nothing for a negative value), the drawing first put on the
+// screen, like a blocking delay, and lets no timer fire meanwhile; but window events are
+// handled every few milliseconds, so that the window repaints and keys reach their handlers.
+void DelayHandlingEvents(std::int32_t milliseconds);
 
 // The drawing window, as far as the kernel and the application need to know it.
 bool DrawingWindowActive();

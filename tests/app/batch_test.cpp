@@ -300,6 +300,51 @@ TEST_F(RunningDisplay, MissingPlanetaryFilesEndTheBatchAtTheLastCompletedStep) {
   EXPECT_NE(screen.Rows(dateBottom - ch, dateBottom), endDate);
 }
 
+// A batch far longer than a tick goes on over several ticks; the keys wait for its end, the
+// date line is written once at its end, and a failing step ends it.
+TEST_F(RunningDisplay, ALongBatchGoesOnOverTicksAndKeysWaitForItsEnd) {
+  app::TimeStep = 27.5 / 20000;  // 20000 steps: several times what one tick draws
+  app::StepDelay = 4;
+  const int ch = graphics::CharHeight;
+  const int dateBottom = graphics::MaxY() - 5 * ch;
+  const auto noEndDate = screen.Rows(dateBottom - ch, dateBottom);
+  double days = TickDays();
+  ASSERT_GT(days, 0);
+  ASSERT_LT(days, 27.5 - Minute) << "the batch fitted into one tick; make it longer";
+  frame::KeyBuffer = "p";  // typed while the batch is under way
+  while (frame::KeyBuffer == "p") {
+    EXPECT_FALSE(app::Paused);
+    EXPECT_EQ(screen.Rows(dateBottom - ch, dateBottom), noEndDate);
+    days += TickDays();
+  }
+  // The tick that ended the batch wrote its end date, then took the key and began one more
+  // batch, which also goes on over ticks before the pause holds.
+  EXPECT_GT(days, 27.5 - Minute);
+  EXPECT_NE(screen.Rows(dateBottom - ch, dateBottom), noEndDate);
+  EXPECT_TRUE(app::Paused);
+  for (double more = -1; more != 0;) {
+    more = TickDays();
+    days += more;
+  }
+  // Two whole batches, not a step lost or repeated across the ticks.
+  EXPECT_NEAR(days, 55, Minute);
+  EXPECT_GT(LeftCurve(), 0);
+  EXPECT_GT(RightCurve(), 0);
+
+  // A failing step ends the batch: the next tick starts a new one from the last completed step
+  // and reads a key first.
+  EXPECT_GT(TickDays("x"), 0);  // ends the pause, begins a batch
+  ASSERT_FALSE(app::Paused);
+  test_support::TemporaryDirectory empty("app-long-batch-no-planets");
+  const double before = Now();
+  app::PlanetDirectoryOverride = empty.Path().string() + "/";
+  EXPECT_THROW(app::TickStep(), IoError);
+  app::PlanetDirectoryOverride.clear();
+  EXPECT_EQ(Now(), before);
+  TickDays("\x0d");
+  EXPECT_EQ(app::StepDelay, 8);
+}
+
 // The instant shown after one batch from (date, time): StepsPerBatch steps of the time step,
 // the date that of the last step, or unchanged when there is none.
 void BatchRule(astro::CalDate& date, double& time, double step) {

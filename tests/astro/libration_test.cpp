@@ -171,3 +171,16 @@ INSTANTIATE_TEST_SUITE_P(
                              std::cos(10 * Deg) * S},
                     PoleCase{"obliquityOnly", 0, 0, 0, 0, true, 0, std::sin(23.44 * Deg) / Deg}),
     [](const testing::TestParamInfo<PoleCase>& info) { return std::string(info.param.name); });
+
+TEST(LibrationAt, TermsReadOnceGiveTheSameBitsAsTheFiles) {
+  const PlanetTerms earth = ReadEarthTerms();
+  for (int k = -40; k <= 40; ++k) {
+    const double T = k * 0.0917 - 0.0003 * k * k;
+    Outputs fromFiles, fromTerms;
+    LibrationAt(fromFiles.ra, fromFiles.dec, fromFiles.eph, T);
+    LibrationAt(fromTerms.ra, fromTerms.dec, fromTerms.eph, T, earth);
+    EXPECT_TRUE(SameBits(fromFiles, fromTerms)) << "T " << T;
+  }
+  fixture::ScratchDir missing;
+  EXPECT_THROW(ReadEarthTerms(missing.Prefix()), IoError);
+}

@@ -226,6 +226,11 @@ TEST(CliTable, WrongOrMissingValuesExitWithTwoNamingTheOption) {
       {"table --jd 1 --observer 0,0,100000.1", "--observer"},
       {"table --jd 1 --observer nan,0", "--observer"},
       {"table --jd 1 --observer 0,inf", "--observer"},
+      {"table --jd 1 --jobs 0", "--jobs"},
+      {"table --jd 1 --jobs -2", "--jobs"},
+      {"table --jd 1 --jobs 1.5", "--jobs"},
+      {"table --jd 1 --jobs 1025", "--jobs"},
+      {"table --jd 1 --jobs", "--jobs"},
   };
   for (const auto& c : cases) {
     const Outcome r = Cli(c.args);
@@ -236,13 +241,49 @@ TEST(CliTable, WrongOrMissingValuesExitWithTwoNamingTheOption) {
   }
 }
 
+TEST(CliTable, EveryNumberOfThreadsGivesTheSameRowsInOrder) {
+  // Several thousand rows: many chunks per thread and a last chunk cut short, with a step whose
+  // sum is not exact, so that a Julian Day formed other than by adding row after row shows.
+  const std::string rows = "table --date 28.2.1900 --time 23.59 --step 0.0371 --count 4099";
+  const Outcome one = Cli(rows + " --jobs 1");
+  ASSERT_EQ(one.exitCode, 0) << one.err;
+  ASSERT_EQ(Lines(one.out).size(), 4100u);
+  for (const char* jobs : {" --jobs 7", " --jobs 2", ""}) {
+    const Outcome many = Cli(rows + jobs);
+    ASSERT_EQ(many.exitCode, 0) << many.err;
+    EXPECT_EQ(many.out, one.out) << jobs;
+  }
+}
+
+TEST(CliTable, AReaderThatGoesAwayOrAFullDiskEndsWithOne) {
+  for (const char* jobs : {"1", "4"}) {
+    SCOPED_TRACE(jobs);
+    fixture::ScratchDir logs;
+    const auto err = logs.Path() / "err", status = logs.Path() / "status";
+    // The reader takes one line and leaves; the table has far more to write.
+    const std::string cmd =
+        std::string("( '") + LIBRATION_CLI + "' table --jd 2451545 --count 200000 --jobs " + jobs +
+        " 2>'" + err.string() + "'; echo $? >'" + status.string() + "' ) | head -c 1 >/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(ReadAll(status), "1\n");
+    EXPECT_EQ(ReadAll(err), "libration-cli: standard output: Broken pipe\n");
+
+    const std::string toFull = std::string("'") + LIBRATION_CLI +
+                               "' table --jd 2451545 --count 20000 --jobs " + jobs +
+                               " >/dev/full 2>'" + err.string() + "'";
+    const int full = std::system(toFull.c_str());
+    EXPECT_TRUE(WIFEXITED(full) && WEXITSTATUS(full) == 1) << full;
+    EXPECT_EQ(ReadAll(err), "libration-cli: standard output: No space left on device\n");
+  }
+}
+
 TEST(CliTable, Help) {
   for (const char* args : {"--help", "table --help", "extremes --help"}) {
     const Outcome r = Cli(args);
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* text : {"usage: libration-cli table", "--planet-dir", "--observer LAT,LON",
-                             "moon_altitude", "usage: libration-cli extremes", "--days N",
-                             "max_total", "limb_angle", "decimal comma", "--version"}) {
+    for (const char* text : {"usage: libration-cli table", "--planet-dir", "--jobs N",
+                             "--observer LAT,LON", "moon_altitude", "usage: libration-cli extremes",
+                             "--days N", "max_total", "limb_angle", "decimal comma", "--version"}) {
       EXPECT_NE(r.out.find(text), std::string::npos) << args << ": " << text;
     }
     for (const char* column : {"subsolar_l", "subsolar_b", "colongitude"}) {

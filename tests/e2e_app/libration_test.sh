@@ -152,4 +152,51 @@ wait_for 20 screen_shows_layout || fail "the layout was not drawn for the Ctrl+C
 key ctrl+c
 wait_exit "$pid" || fail "Ctrl+C did not end the program"
 [ "$code" = 0 ] || fail "exit code $code after Ctrl+C"
+
+# --- Pause and single steps on the real timer: p stops the curves, any key lets them go on;
+# in single-step mode each key draws one more batch and nothing moves in between.
+./libration params.txt >"$work/out.txt" 2>&1 &
+pid=$!
+xvfb_track "$pid"
+wait_for 20 screen_shows_layout || fail "the layout was not drawn for the pause run"
+blue() { import -window root "$work/screen.png" 2>/dev/null; count_colour "$work/screen.png" 502x501+0+133 0000A0; }
+wait_for 20 '[ "$(blue)" -ge 50 ]' || fail "the curves do not grow before the pause"
+key p
+sleep 0.5
+held=$(blue)
+sleep 1
+[ "$(blue)" = "$held" ] || fail "the curves grow during the pause"
+key x
+wait_for 10 '[ "$(blue)" != "$held" ]' || fail "a key did not end the pause"
+key e
+sleep 0.5
+held=$(blue)
+sleep 1
+[ "$(blue)" = "$held" ] || fail "the curves grow in single-step mode without a key"
+key x
+wait_for 10 '[ "$(blue)" != "$held" ]' || fail "a key drew no batch in single-step mode"
+key ctrl+c
+wait_exit "$pid" || fail "Ctrl+C did not end the pause run"
+[ "$code" = 0 ] || fail "exit code $code after Ctrl+C in the pause run"
+
+# --- A tiny time step: one batch is 275 million steps, yet the window shows its layout and
+# Ctrl+C ends the program within a second.
+printf '12\n4\n1992\n1.00\n1e-7\n' >tiny.txt
+./libration tiny.txt >"$work/out.txt" 2>&1 &
+pid=$!
+xvfb_track "$pid"
+wait_for 20 screen_shows_layout || fail "the window shows nothing during a long batch"
+sleep 0.5
+start=$(date +%s%N)
+key ctrl+c
+for i in $(seq 1 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.01
+done
+elapsed_ms=$((($(date +%s%N) - start) / 1000000))
+kill -0 "$pid" 2>/dev/null && fail "Ctrl+C did not end the program within a second in a long batch"
+wait "$pid"
+code=$?
+[ "$code" = 0 ] || fail "exit code $code after Ctrl+C in a long batch"
+echo "Ctrl+C in a long batch ended the program after $elapsed_ms ms"
 echo PASS

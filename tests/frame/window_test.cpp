@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -253,6 +254,55 @@ TEST_F(Window, NotActiveWhileAModalDialogIsOpen) {
   dialog.hide();
   frame::Grundfenster->activateWindow();
   EXPECT_TRUE(QTest::qWaitFor([] { return platform::DrawingWindowActive(); }));
+}
+
+int Ticks = 0;
+void CountsAndWaitsForAKey() {
+  ++Ticks;
+  frame::TicksWaitForKey();
+}
+void Counts() {
+  ++Ticks;
+}
+
+TEST_F(Window, WaitingForAKeyStopsTheTicksUntilOneArrives) {
+  frame::KeyBuffer.clear();
+  Ticks = 0;
+  frame::TickHook = CountsAndWaitsForAKey;
+  // Ticks that are stopped already stay stopped, a key or not.
+  frame::TicksWaitForKey();
+  QTest::keyClick(frame::Grundfenster, Qt::Key_Y);
+  QTest::qWait(50);
+  EXPECT_EQ(Ticks, 0);
+  EXPECT_FALSE(frame::Grundfenster->Timer->isActive());
+
+  frame::Grundfenster->Timer->start();
+  QTest::qWait(100);
+  EXPECT_EQ(Ticks, 1);
+  EXPECT_FALSE(frame::Grundfenster->Timer->isActive());
+  // A key brings the next tick, which waits again.
+  QTest::keyClick(frame::Grundfenster, Qt::Key_X);
+  EXPECT_TRUE(QTest::qWaitFor([] { return Ticks == 2; }, 1000));
+  QTest::qWait(100);
+  EXPECT_EQ(Ticks, 2);
+  EXPECT_EQ(frame::KeyBuffer, "yx");
+  frame::KeyBuffer.clear();
+}
+
+TEST_F(Window, ADelayHandlingEventsTakesKeysButRunsNoTick) {
+  frame::KeyBuffer.clear();
+  Ticks = 0;
+  frame::TickHook = Counts;
+  frame::Grundfenster->Timer->start();
+  QCoreApplication::postEvent(frame::Grundfenster,
+                              new QKeyEvent(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, "z"));
+  const std::int64_t start = platform::MonotonicMs();
+  platform::DelayHandlingEvents(60);
+  EXPECT_GT(platform::MonotonicMs() - start, 60);
+  EXPECT_EQ(Ticks, 0);
+  EXPECT_EQ(frame::KeyBuffer, "z");
+  frame::Grundfenster->Timer->stop();
+  frame::KeyBuffer.clear();
 }
 
 TEST(Frame, StartState) {

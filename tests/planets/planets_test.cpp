@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <numbers>
 #include <string>
@@ -450,4 +451,85 @@ TEST(PlanetLoader, NothingIsReadOrWrittenOutsideAnOpenPeriod) {
   EXPECT_EQ(Helio(3, 0).Distance, 0);
   ClosePlanetData();
   ClosePlanetData();  // closing twice is harmless
+}
+
+namespace {
+
+bool SameBits(const SphericalPosition& a, const SphericalPosition& b) {
+  return std::memcmp(&a.Longitude, &b.Longitude, sizeof a.Longitude) == 0 &&
+         std::memcmp(&a.Latitude, &b.Latitude, sizeof a.Latitude) == 0 &&
+         std::memcmp(&a.Distance, &b.Distance, sizeof a.Distance) == 0;
+}
+
+// The Sun of the files in `dir` through an open period and through terms read once, at T.
+void ExpectSameSun(const std::string& dir, const PlanetTerms& terms, double T) {
+  SphericalPosition fromFiles, fromTerms;
+  {
+    OpenPeriod open(dir);
+    LoadPlanetTerms(3);
+    SunGeocentric(3, fromFiles, T);
+  }
+  SunGeocentric(terms, fromTerms, T);
+  EXPECT_TRUE(SameBits(fromFiles, fromTerms))
+      << "T " << T << ": " << fromFiles.Longitude << " " << fromTerms.Longitude << ", "
+      << fromFiles.Latitude << " " << fromTerms.Latitude << ", " << fromFiles.Distance << " "
+      << fromTerms.Distance;
+}
+
+}  // namespace
+
+TEST(PreloadedTerms, GiveTheSameBitsAsTheFilesForTheRealEarth) {
+  const PlanetTerms terms = ReadPlanetTerms(PLANET_FILES_DIR, 3);
+  EXPECT_EQ(terms.Terms.size(), 2425u);
+  for (int k = -60; k <= 60; ++k) ExpectSameSun(PLANET_FILES_DIR, terms, k * 0.371 + 1e-3 * k * k);
+  ExpectSameSun(PLANET_FILES_DIR, terms, 0);
+  ExpectSameSun(PLANET_FILES_DIR, terms, -0.07722108145106092);
+}
+
+TEST(PreloadedTerms, GiveTheSameBitsForSeriesOfEveryLengthAndEmptyOnes) {
+  // Series of 0 to 9 terms and a long one, so that the cosines taken four at a time, their
+  // remainders, empty series between full ones and lanes that run idle all occur.
+  const struct {
+    const char* name;
+    std::array<int, 18> counts;
+  } cases[] = {
+      {"mixed",
+       Counts(
+           {{0, 9}, {1, 1}, {2, 2}, {3, 3}, {5, 5}, {6, 4}, {8, 7}, {12, 40}, {13, 6}, {17, 8}})},
+      {"one series", Counts({{12, 13}})},
+      {"one term", Counts({{6, 1}})},
+      {"no terms", Counts({})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    auto index = fixture::EmptyIndex();
+    fixture::SetRun(index, 3, 2, c.counts);
+    std::vector<Term> file(2, Term{7, 7, 7});  // records before the run
+    for (int k = 0; k < 200; ++k) {
+      file.push_back(Term{1e-3 * std::cos(k * 1.7) / (1 + k % 7), k * 0.61, 100.0 + 37.3 * k});
+    }
+    fixture::WritePair(dir, index, file);
+    const PlanetTerms terms = ReadPlanetTerms(dir.Prefix(), 3);
+    for (double T : {0.0, 0.25, -1.3, 7.77, -33.0}) ExpectSameSun(dir.Prefix(), terms, T);
+  }
+}
+
+TEST(PreloadedTerms, FailLikeTheLoaderAndLeaveNoOpenPeriod) {
+  ScratchDir missing;
+  const IoError e = ErrorOf([&] { ReadPlanetTerms(missing.Prefix(), 3); });
+  EXPECT_NE(std::string(e.what()).find(missing.Prefix() + "PLANETS.NDX"), std::string::npos)
+      << e.what();
+  // Nothing stays open after the failure: loading now has no buffer to load into.
+  const IoError closed = ErrorOf([&] { LoadPlanetTerms(3); });
+  EXPECT_NE(std::string(closed.what()).find("not opened"), std::string::npos) << closed.what();
+
+  // A body of nine or more has no terms and reads nothing: the Sun then stands at pi.
+  const PlanetTerms none = ReadPlanetTerms(missing.Prefix(), 9);
+  EXPECT_TRUE(none.Terms.empty());
+  SphericalPosition sun;
+  SunGeocentric(none, sun, 0.4);
+  EXPECT_DOUBLE_EQ(sun.Longitude, std::numbers::pi);
+  EXPECT_EQ(sun.Latitude, 0);
+  EXPECT_EQ(sun.Distance, 0);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QRegion>
 #include <climits>
 #include <cstdint>
 #include <random>
@@ -285,6 +286,57 @@ TEST(CanvasPng, ReadsBackToTheSamePixelsWithFewOrManyColours) {
       for (int x = 0; x < 97; ++x)
         ASSERT_EQ(platform::FromQRgb(image.pixel(x, y)), canvas.Pixel(x, y)) << x << ", " << y;
   }
+}
+
+// Every pixel that an operation changed lies in the changed region the window is given, and
+// the region stays near what was drawn.
+TEST(Canvas, ChangedRegionHoldsEveryChangedPixelAndLittleElse) {
+  Canvas canvas(1000, 700);
+  EXPECT_EQ(platform::TakeChangedRegion(canvas.GetImpl()), QRegion(0, 0, 1000, 700))
+      << "a new picture is all new";
+  EXPECT_TRUE(platform::TakeChangedRegion(canvas.GetImpl()).isEmpty());
+
+  std::mt19937 random(7);
+  auto coordinate = [&](int size) {
+    return std::uniform_int_distribution<int>(-40, size + 40)(random);
+  };
+  for (int round = 0; round < 300; ++round) {
+    const QImage before = canvas.GetImpl().image.copy();
+    const int kind = round % 4;
+    const int x = coordinate(1000), y = coordinate(700);
+    // Short strokes, as the curves are made of, and a few long ones.
+    const int reach = round % 25 == 0 ? 900 : 12;
+    const int x2 = x + std::uniform_int_distribution<int>(-reach, reach)(random);
+    const int y2 = y + std::uniform_int_distribution<int>(-reach, reach)(random);
+    canvas.SetPenColour(round % 2 ? Red : Blue);
+    canvas.SetBrushColour(round % 3 ? Blue : Red);
+    canvas.SetPenWidth(1 + round % 3);
+    canvas.SetFontColour(Red);
+    if (kind == 0) canvas.Line(x, y, x2, y2);
+    if (kind == 1) canvas.FillRect(x, y, x2, y2);
+    if (kind == 2) canvas.TextOut(x, y, "Wg|");
+    if (kind == 3) canvas.SetPixel(x, y, round % 2 ? Red : Blue);
+    const QRegion changed = platform::TakeChangedRegion(canvas.GetImpl());
+    const QImage& after = canvas.GetImpl().image;
+    for (int py = 0; py < after.height(); ++py) {
+      const QRgb* a = reinterpret_cast<const QRgb*>(before.constScanLine(py));
+      const QRgb* b = reinterpret_cast<const QRgb*>(after.constScanLine(py));
+      for (int px = 0; px < after.width(); ++px) {
+        if (a[px] != b[px]) {
+          ASSERT_TRUE(changed.contains(QPoint(px, py)))
+              << "round " << round << " kind " << kind << ": pixel " << px << "," << py;
+        }
+      }
+    }
+    if (reach == 12 && kind != 2) {
+      // A short stroke or a small box touches at most a few tiles.
+      std::int64_t area = 0;
+      for (const QRect& r : changed) area += std::int64_t{r.width()} * r.height();
+      EXPECT_LE(area, 9 * platform::TileSize * platform::TileSize) << "round " << round;
+    }
+  }
+  canvas.Resize(1010, 700);
+  EXPECT_EQ(platform::TakeChangedRegion(canvas.GetImpl()), QRegion(0, 0, 1010, 700));
 }
 
 }  // namespace

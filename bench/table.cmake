@@ -1,0 +1,3 @@
+libration_bench(table)
+target_compile_definitions(table_bench PRIVATE LIBRATION_CLI="$<TARGET_FILE:libration-cli>")
+add_dependencies(table_bench libration-cli)

@@ -1,0 +1,106 @@
+// The tool's own number formatting against the C library's printf, which it replaces for speed:
+// the same characters for every value, ties and the ends of the fast path included.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "cli/cli_common.h"
+
+namespace {
+
+std::string Fixed6(double v) {
+  char text[400];
+  char* const end = cli::PutFixed6(text, text + sizeof text, v);
+  return std::string(text, end);
+}
+
+std::string Printf6(double v) {
+  char text[400];
+  std::snprintf(text, sizeof text, "%.6f,", v);
+  return text;
+}
+
+std::string ZeroPadded(std::int64_t v, int width) {
+  char text[40];
+  return std::string(text, cli::PutZeroPadded(text, v, width));
+}
+
+std::string PrintfPadded(std::int64_t v, int width) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%0*lld", width, static_cast<long long>(v));
+  return text;
+}
+
+}  // namespace
+
+TEST(CliFormat, SixDecimalsAsPrintfAtTheEdges) {
+  const double two53 = 9007199254740992.0;
+  const double cases[] = {0.0,
+                          -0.0,
+                          1.0,
+                          -1.0,
+                          0.5,
+                          2.5,
+                          0.0078125,  // 7812.5 millionths: a tie, to even
+                          0.0234375,
+                          -0.0078125,
+                          1e-6,
+                          5e-7,
+                          4.9999999999999998e-7,
+                          5.0000000000000004e-7,
+                          -4e-7,
+                          1e-300,
+                          -1e-300,
+                          std::numeric_limits<double>::denorm_min(),
+                          std::numeric_limits<double>::min(),
+                          0.1,
+                          0.7,
+                          123.4565,
+                          999999.9999995,
+                          2448724.5,
+                          two53 - 1,
+                          std::nextafter(two53, 0.0),
+                          two53,
+                          -two53,
+                          two53 * 3,
+                          1e300,
+                          -1e308,
+                          std::numeric_limits<double>::max(),
+                          std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::quiet_NaN()};
+  for (double v : cases) EXPECT_EQ(Fixed6(v), Printf6(v)) << std::bit_cast<std::uint64_t>(v);
+}
+
+TEST(CliFormat, SixDecimalsAsPrintfForRandomValuesOfEveryMagnitude) {
+  std::mt19937_64 random(13);
+  std::uniform_int_distribution<int> magnitude(-40, 60);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  for (int k = 0; k < 300000; ++k) {
+    const double v = unit(random) * std::ldexp(1.0, magnitude(random));
+    ASSERT_EQ(Fixed6(v), Printf6(v)) << std::bit_cast<std::uint64_t>(v);
+  }
+  // Values just beside ties: k + 1/2 millionths and their neighbours.
+  for (int k = 0; k < 20000; ++k) {
+    const double tie = (static_cast<double>(random() % 100000000) + 0.5) / 1e6;
+    for (double v : {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e9), -tie})
+      ASSERT_EQ(Fixed6(v), Printf6(v)) << std::bit_cast<std::uint64_t>(v);
+  }
+}
+
+TEST(CliFormat, ZeroPaddedAsPrintf) {
+  for (std::int64_t v :
+       {std::int64_t{0}, std::int64_t{7}, std::int64_t{-7}, std::int64_t{12}, std::int64_t{-12},
+        std::int64_t{2026}, std::int64_t{-4712}, std::int64_t{99999}, std::int64_t{2147483647},
+        std::int64_t{-2147483648}, std::numeric_limits<std::int64_t>::max(),
+        std::numeric_limits<std::int64_t>::min()}) {
+    for (int width : {1, 2, 4}) EXPECT_EQ(ZeroPadded(v, width), PrintfPadded(v, width)) << v;
+  }
+}
