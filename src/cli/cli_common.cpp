@@ -90,6 +90,21 @@ UsageError ArgReader::Bad(std::string_view value, const char* expected) const {
   return UsageError{name_ + ": expected " + expected + ", got \"" + std::string(value) + "\""};
 }
 
+double ArgReader::Days() {
+  const auto v = Value();
+  const auto days = ParseDecimal(v);
+  if (!days) throw Bad(v, "a number of days");
+  return *days;
+}
+
+std::int64_t ArgReader::WholeNumber(std::int64_t lowest, std::int64_t highest,
+                                    const char* expected) {
+  const auto v = Value();
+  const auto n = ParseInt(v);
+  if (!n || *n < lowest || *n > highest) throw Bad(v, expected);
+  return *n;
+}
+
 UsageError ArgReader::Unknown() const {
   return UsageError{name_ + ": unknown option (see --help)"};
 }

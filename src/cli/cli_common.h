@@ -45,6 +45,11 @@ class ArgReader {
   UsageError Bad(std::string_view value, const char* expected) const;
   UsageError Unknown() const;
 
+  // The value as a number of days (a decimal comma allowed), for --step.
+  double Days();
+  // The value as a whole number from lowest to highest; `expected` says so in the error.
+  std::int64_t WholeNumber(std::int64_t lowest, std::int64_t highest, const char* expected);
+
  private:
   int argc_;
   char** argv_;

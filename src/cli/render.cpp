@@ -57,14 +57,6 @@ bool EndsWith(const std::string& text, const char* suffix) {
                     });
 }
 
-std::int64_t WholeNumber(ArgReader& args, std::int64_t lowest, std::int64_t highest,
-                         const char* expected) {
-  const auto v = args.Value();
-  const auto n = ParseInt(v);
-  if (!n || *n < lowest || *n > highest) throw args.Bad(v, expected);
-  return *n;
-}
-
 RenderOptions ParseRenderOptions(int argc, char** argv) {
   RenderOptions o;
   ArgReader args(argc, argv);
@@ -72,13 +64,10 @@ RenderOptions ParseRenderOptions(int argc, char** argv) {
     const std::string& opt = args.Name();
     if (o.first.Accept(args)) {
     } else if (opt == "--step") {
-      const auto v = args.Value();
-      const auto step = ParseReal(v);
-      if (!step) throw args.Bad(v, "a number of days");
-      o.step = *step;
+      o.step = args.Days();
     } else if (opt == "--batches") {
-      o.batches = static_cast<std::int32_t>(
-          WholeNumber(args, 0, INT32_MAX, "a whole number of at least 0"));
+      o.batches =
+          static_cast<std::int32_t>(args.WholeNumber(0, INT32_MAX, "a whole number of at least 0"));
     } else if (opt == "--size") {
       const auto v = args.Value();
       const auto x = v.find('x');
@@ -102,10 +91,10 @@ RenderOptions ParseRenderOptions(int argc, char** argv) {
     } else if (opt == "--animate") {
       o.animate = true;
     } else if (opt == "--every") {
-      o.every = static_cast<std::int32_t>(
-          WholeNumber(args, 1, INT32_MAX, "a whole number of at least 1"));
+      o.every =
+          static_cast<std::int32_t>(args.WholeNumber(1, INT32_MAX, "a whole number of at least 1"));
     } else if (opt == "--delay") {
-      o.delayMs = WholeNumber(args, 0, LargestDelayMs, "milliseconds from 0 to 655350");
+      o.delayMs = args.WholeNumber(0, LargestDelayMs, "milliseconds from 0 to 655350");
     } else {
       throw args.Unknown();
     }

@@ -35,7 +35,8 @@ const char* const RenderUsage =
     "                     second (default 100)\n"
     "  --help             this text\n"
     "\n"
-    "The file is written under its name only when complete.\n";
+    "The file is written under its name only when complete. --jd, --time and --step may use a\n"
+    "decimal comma (0,05).\n";
 
 namespace {
 

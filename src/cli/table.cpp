@@ -136,15 +136,9 @@ TableOptions ParseTableOptions(int argc, char** argv) {
     const std::string& opt = args.Name();
     if (o.first.Accept(args)) {
     } else if (opt == "--step") {
-      const auto v = args.Value();
-      const auto step = ParseDecimal(v);
-      if (!step) throw args.Bad(v, "a number of days");
-      o.step = *step;
+      o.step = args.Days();
     } else if (opt == "--count") {
-      const auto v = args.Value();
-      const auto count = ParseInt(v);
-      if (!count || *count < 1) throw args.Bad(v, "a whole number of at least 1");
-      o.count = *count;
+      o.count = args.WholeNumber(1, INT64_MAX, "a whole number of at least 1");
     } else if (opt == "--planet-dir") {
       const auto v = args.Value();
       if (v.empty()) throw args.Bad(v, "a directory");
@@ -159,10 +153,7 @@ TableOptions ParseTableOptions(int argc, char** argv) {
                        "decimal point), height -500 to 100000 m");
       }
     } else if (opt == "--jobs") {
-      const auto v = args.Value();
-      const auto jobs = ParseInt(v);
-      if (!jobs || *jobs < 1 || *jobs > MaxJobs) throw args.Bad(v, "a whole number from 1 to 1024");
-      o.jobs = *jobs;
+      o.jobs = args.WholeNumber(1, MaxJobs, "a whole number from 1 to 1024");
     } else {
       throw args.Unknown();
     }
