@@ -2,6 +2,8 @@
 // beside a stand-in executable, the help text, the five dialogs answered by typing, keys sent to
 // the window, and the tick of the window's timer.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -9,7 +11,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -221,6 +225,50 @@ TEST_F(StartOfARun, AbsolutePathIsTakenRelativeToTheProgramAndNotFound) {
   EXPECT_EQ(user_.Seen.front(), (std::pair<std::string, std::string>{"Tag:", "1"}));
   EXPECT_EQ(user_.Seen.size(), 5u);
   EXPECT_TRUE(frame::RunActive);
+}
+
+// A parameter file that is there but cannot be read: a named pipe without a writer (whose open
+// would wait for ever), and a file whose first read fails.
+TEST_F(StartOfARun, UnreadableParameterFileIsReportedOnceAndTheDialogsKeepTheirTexts) {
+  const struct {
+    const char* name;
+    void (*make)(const std::filesystem::path& path);
+    const char* text;
+  } cases[] = {
+      {"pipe.txt", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       "is not a regular file"},
+      {"device.txt",
+       [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
+       "is not a regular file"},
+      {"memory.txt",
+       [](const std::filesystem::path& p) { std::filesystem::create_symlink("/proc/self/mem", p); },
+       std::strerror(EIO)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make(Beside(c.name));
+    SetArguments({c.name});
+    app::FirstTimeDone = false;
+    user_.Seen.clear();
+    ::alarm(30);  // a start that hangs in the open ends the test program instead of the suite
+    Tick();
+    ::alarm(0);
+    ASSERT_EQ(TickErrors.size(), 1u);
+    EXPECT_EQ(TickErrors.front(), Beside(c.name).string() + ": " + c.text);
+    EXPECT_FALSE(frame::RunActive);
+    EXPECT_TRUE(user_.Seen.empty());
+    // The next start asks with the texts as they were before the file was tried.
+    Tick();
+    EXPECT_EQ(TickErrors.size(), 1u);
+    EXPECT_EQ(user_.Seen, (Dialogs{{"Tag:", "1"},
+                                   {"Monat:", "1"},
+                                   {"Jahr:", "1990"},
+                                   {"Uhrzeit (hh.mm MEZ)", "1.00"},
+                                   {" Zeitschritt in Tagen: ", "0.05"}}));
+    EXPECT_TRUE(frame::RunActive);
+    TickErrors.clear();
+    frame::RunActive = false;
+  }
 }
 
 TEST_F(StartOfARun, StartWaitsUntilTheDrawingWindowIsActive) {
