@@ -12,22 +12,6 @@
 
 namespace cli {
 
-std::optional<double> ParseReal(std::string_view s) {
-  double v = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) {
-    return std::nullopt;
-  }
-  return v;
-}
-
-std::optional<std::int64_t> ParseInt(std::string_view s) {
-  std::int64_t v = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  return v;
-}
-
 std::optional<astro::CalDate> ParseDate(std::string_view s) {
   const auto dot1 = s.find('.');
   const auto dot2 = dot1 == std::string_view::npos ? dot1 : s.find('.', dot1 + 1);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "astro/calendar.h"
+#include "common/number_text.h"
 
 namespace cli {
 
@@ -18,10 +19,10 @@ struct UsageError {
   std::string text;
 };
 
-// A whole finite decimal number, nothing before or after it.
-std::optional<double> ParseReal(std::string_view s);
-// A whole signed integer of 64 bits, nothing before or after it.
-std::optional<std::int64_t> ParseInt(std::string_view s);
+// A whole finite decimal number, and a whole signed integer of 64 bits, nothing before or after
+// them: the parsers the converter uses too.
+using common::ParseInt;
+using common::ParseReal;
 // D.M.YYYY with day 1 to 31 and month 1 to 12.
 std::optional<astro::CalDate> ParseDate(std::string_view s);
 
