@@ -1,7 +1,9 @@
 // libration-cli table: the display's computation for a series of instants, as CSV rows.
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "astro/angles.h"
@@ -43,6 +45,24 @@ struct TableOptions {
   std::string planetDir = astro::PlanetDataDirectory;
 };
 
+// Every row's Julian Day must be a number. One addition of the step moves the sum by at most
+// twice the step (the nearest double is never further away than the old sum), so the Julian
+// Days of all rows lie within |first| + 2 (count - 1) |step|.
+void CheckJulianDaysFinite(const TableOptions& o) {
+  const double first = o.first.JulianDay();
+  if (!std::isfinite(first)) {
+    const char* option = o.first.jd ? "--jd" : o.first.time ? "--time" : "--date";
+    throw UsageError{std::string(option) + ": the first instant is not a finite Julian Day"};
+  }
+  const long double reach = std::fabs(static_cast<long double>(first)) +
+                            2.0L * static_cast<long double>(o.count - 1) * std::fabs(o.step);
+  if (!(reach <= std::numeric_limits<double>::max())) {
+    throw UsageError{"--step: " + std::to_string(o.count) +
+                     " rows from the first instant may take the Julian Day beyond the "
+                     "largest number"};
+  }
+}
+
 TableOptions ParseTableOptions(int argc, char** argv) {
   TableOptions o;
   ArgReader args(argc, argv);
@@ -69,6 +89,7 @@ TableOptions ParseTableOptions(int argc, char** argv) {
     }
   }
   o.first.Check();
+  CheckJulianDaysFinite(o);
   return o;
 }
 
