@@ -250,9 +250,10 @@ TEST_F(StartOfARun, UnreadableParameterFileIsReportedOnceAndTheDialogsKeepTheirT
     SetArguments({c.name});
     app::FirstTimeDone = false;
     user_.Seen.clear();
-    ::alarm(30);  // a start that hangs in the open ends the test program instead of the suite
+    // A start that hangs (in the open, or in dialogs that refuse empty texts) ends the test
+    // program instead of stopping the suite.
+    ::alarm(30);
     Tick();
-    ::alarm(0);
     ASSERT_EQ(TickErrors.size(), 1u);
     EXPECT_EQ(TickErrors.front(), Beside(c.name).string() + ": " + c.text);
     EXPECT_FALSE(frame::RunActive);
@@ -266,6 +267,7 @@ TEST_F(StartOfARun, UnreadableParameterFileIsReportedOnceAndTheDialogsKeepTheirT
                                    {"Uhrzeit (hh.mm MEZ)", "1.00"},
                                    {" Zeitschritt in Tagen: ", "0.05"}}));
     EXPECT_TRUE(frame::RunActive);
+    ::alarm(0);
     TickErrors.clear();
     frame::RunActive = false;
   }
