@@ -202,7 +202,10 @@ Source Parse(std::string_view text) {
     fail("end of file inside a block: " + std::to_string(block->count - rank) +
          " term line(s) missing");
   }
-  if (!block) fail("no VSOP87 block in the file");
+  if (!block) {
+    lineNo = std::max(lineNo, 1L);  // an empty source lacks its header on line 1
+    fail("no VSOP87 block in the file");
+  }
   return src;
 }
 

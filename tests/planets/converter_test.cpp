@@ -233,6 +233,12 @@ TEST(Converter, RefusesASourceWithoutTermsAndWritesNothing) {
   EXPECT_EQ(ReadAll(good / "PLANETS.NDX"), ndx);
   EXPECT_EQ(ReadAll(good / "PLANETS.DAT"), dat);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(good), {}), 2);
+
+  // An empty source lacks its first header on line 1.
+  std::ofstream(dir.Path() / "nothing.ear").close();
+  run = Convert((dir.Path() / "nothing.ear").string(), good);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("nothing.ear:1: no VSOP87 block"), std::string::npos) << run.err;
 }
 
 TEST(Converter, RefusesASourceThatIsNoRegularFile) {
