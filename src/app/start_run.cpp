@@ -1,11 +1,11 @@
 #include "app/start_run.h"
 
-#include <cerrno>
-#include <filesystem>
-#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/display.h"
-#include "common/io_error.h"
+#include "common/regular_file.h"
 #include "frame/fenster_graf.h"
 #include "graphics/colours.h"
 #include "graphics/eingabe.h"
@@ -30,27 +30,6 @@ struct StartGuard {
   StartGuard(const StartGuard&) = delete;
   StartGuard& operator=(const StartGuard&) = delete;
 };
-
-// A line of a text file as the user wrote it: without the carriage return of a file written
-// on Windows.
-bool ReadLine(std::ifstream& file, std::string& line) {
-  if (!std::getline(file, line)) return false;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return true;
-}
-
-// Opens a text file for reading; a directory or an unreadable file is an input/output error.
-void OpenText(std::ifstream& file, const std::string& name) {
-  std::error_code ignored;
-  if (std::filesystem::is_directory(name, ignored)) throw IoError::FromErrno(name, EISDIR);
-  errno = 0;
-  file.open(name);
-  if (!file.is_open()) throw IoError::FromErrno(name, errno != 0 ? errno : ENOENT);
-}
-
-void CheckRead(const std::ifstream& file, const std::string& name) {
-  if (file.bad()) throw IoError::FromErrno(name, errno != 0 ? errno : EIO);
-}
 
 // The parameter file is looked for beside the program first. Where no file of that name is
 // there, the name is taken as given (absolute, or relative to the current directory), so that
@@ -87,20 +66,23 @@ void FirstTimeInit() {
 }
 
 void ReadParameterFile() {
-  const std::string name = ParameterFileName();
-  std::ifstream file;
-  OpenText(file, name);
-  std::string* texts[] = {&DayText, &MonthText, &YearText, &TimeText, &StepText};
-  for (std::string* text : texts)
-    if (!ReadLine(file, *text)) text->clear();
-  CheckRead(file, name);
+  common::RegularFile file(ParameterFileName());
+  common::LineReader lines(file);
+  // Read into temporaries: a line that cannot be read leaves the texts of the dialogs as they were.
+  std::string read[5];
+  for (std::string& text : read)
+    if (!lines.Next(text)) text.clear();
+  DayText = std::move(read[0]);
+  MonthText = std::move(read[1]);
+  YearText = std::move(read[2]);
+  TimeText = std::move(read[3]);
+  StepText = std::move(read[4]);
   std::int32_t errorPosition = 0;
   graphics::ParseInteger(DayText, CurrentDate.Day, errorPosition);
   graphics::ParseInteger(MonthText, CurrentDate.Month, errorPosition);
   graphics::ParseInteger(YearText, CurrentDate.Year, errorPosition);
   graphics::ParseReal(TimeText, CurrentTime, errorPosition);
   graphics::ParseReal(StepText, TimeStep, errorPosition);
-  file.close();
   ParamsFromFile = true;
 }
 
@@ -111,11 +93,9 @@ void ShowHelpText() {
     name = HelpTextDirectory + name;
     if (!graphics::FileExists(name)) return;
   }
-  std::ifstream file;
-  OpenText(file, name);
-  std::string line;
-  while (ReadLine(file, line)) graphics::WriteLineAtCursor(line);
-  CheckRead(file, name);
+  common::RegularFile file(name);
+  common::LineReader lines(file);
+  for (std::string line; lines.Next(line);) graphics::WriteLineAtCursor(line);
 }
 
 void AskDateTime(std::string& dayText, std::string& monthText, std::string& yearText,

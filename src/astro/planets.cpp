@@ -1,8 +1,5 @@
 #include "astro/planets.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -12,16 +9,20 @@
 #include <memory>
 
 #include "astro/angles.h"
+#include "astro/planet_file_layout.h"
 #include "astro/series_sum.h"
 #include "common/io_error.h"
+#include "common/regular_file.h"
 
 namespace astro {
 
 namespace {
 
-constexpr int BodyCount = 9;
-constexpr int IndexRecordSize = 72;
-constexpr int TermRecordSize = 24;
+namespace layout = planet_file;
+constexpr int BodyCount = layout::BodyCount;
+static_assert(SeriesPerBody == layout::SeriesPerBody, "one record layout for loader and converter");
+constexpr std::int64_t IndexRecordSize = layout::IndexRecordSize;
+constexpr std::int64_t TermRecordSize = layout::TermRecordSize;
 constexpr std::size_t MaxDirectoryLength = 80;
 
 static_assert(sizeof(SeriesTerm) == TermRecordSize, "terms are read straight into the buffer");
@@ -41,60 +42,19 @@ bool DirectoryCut = false;
 std::string GivenDirectory;
 PlanetIndexRecord PlanetIndex[BodyCount];
 
-// An open file, closed when it goes out of scope.
-class InputFile {
- public:
-  explicit InputFile(std::string name) : name_(std::move(name)) {
-    fd_ = ::open(name_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) throw IoError::FromErrno(name_, errno);
-  }
-  InputFile(const InputFile&) = delete;
-  InputFile& operator=(const InputFile&) = delete;
-  ~InputFile() { ::close(fd_); }
-
-  // Reads up to `size` bytes from record `record` on; returns how many arrived. `error` is the
-  // errno of a failed read, 0 when the data simply ended. A negative record number fails as a
-  // seek to it would.
-  std::size_t ReadRecords(std::int64_t record, std::int64_t recordSize, unsigned char* data,
-                          std::size_t size, int& error) {
-    const std::int64_t offset = record * recordSize;
-    if (offset < 0) throw IoError::FromErrno(name_, EINVAL);
-    std::size_t done = 0;
-    error = 0;
-    while (done < size) {
-      const ssize_t n = ::pread(fd_, data + done, size - done,
-                                static_cast<off_t>(offset) + static_cast<off_t>(done));
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        error = errno;
-        break;
-      }
-      if (n == 0) break;
-      done += static_cast<std::size_t>(n);
-    }
-    return done;
-  }
-
-  [[noreturn]] void Fail(int error) const {
-    if (error != 0) throw IoError::FromErrno(name_, error);
-    throw IoError(name_, "read past end of file");
-  }
-
-  const std::string& Name() const { return name_; }
-
- private:
-  std::string name_;
-  int fd_ = -1;
-};
-
-std::int16_t Int16At(const unsigned char* p) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
+// Reads up to `size` bytes from record `record` on; returns how many arrived. `error` is the
+// errno of a failed read, 0 when the data simply ended. A negative record number fails as a seek
+// to it would.
+std::size_t ReadRecords(common::RegularFile& file, std::int64_t record, std::int64_t recordSize,
+                        unsigned char* data, std::size_t size, int& error) {
+  const std::int64_t offset = record * recordSize;
+  if (offset < 0) throw IoError::FromErrno(file.Name(), EINVAL);
+  return file.ReadAt(offset, data, size, error);
 }
 
-double DoubleAt(const unsigned char* p) {
-  std::uint64_t u = 0;
-  for (int k = 7; k >= 0; --k) u = (u << 8) | p[k];
-  return std::bit_cast<double>(u);
+[[noreturn]] void ReadFailed(const common::RegularFile& file, int error) {
+  if (error != 0) throw IoError::FromErrno(file.Name(), error);
+  throw IoError(file.Name(), "read past end of file");
 }
 
 // The stored terms arrive as little-endian bytes in place; on other hosts turn them round.
@@ -103,19 +63,15 @@ void DecodeTerms(SeriesTerm* terms, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
       unsigned char bytes[TermRecordSize];
       std::memcpy(bytes, &terms[i], TermRecordSize);
-      terms[i].A = DoubleAt(bytes);
-      terms[i].B = DoubleAt(bytes + 8);
-      terms[i].C = DoubleAt(bytes + 16);
+      terms[i].A = layout::GetDouble(bytes + layout::AOffset);
+      terms[i].B = layout::GetDouble(bytes + layout::BOffset);
+      terms[i].C = layout::GetDouble(bytes + layout::COffset);
     }
   } else {
     (void)terms;
     (void)count;
   }
 }
-
-const char* const SeriesName[SeriesPerBody] = {"L0", "L1", "L2", "L3", "L4", "L5",
-                                               "B0", "B1", "B2", "B3", "B4", "B5",
-                                               "R0", "R1", "R2", "R3", "R4", "R5"};
 
 // The loader relies on the body's series lying in PLANETS.DAT as one run in index order. An
 // index that says otherwise would make the buffer positions point outside what was loaded, so
@@ -127,8 +83,8 @@ void CheckLayout(const PlanetIndexRecord& record, std::int32_t body, const std::
     const SeriesRange& r = record.Series[s];
     if (r.Count <= 0) continue;
     if (r.First != expected) {
-      throw IoError(name, "damaged index: series " + std::string(SeriesName[s]) + " of body " +
-                              std::to_string(body) + " starts at record " +
+      throw IoError(name, "damaged index: series " + std::string(layout::SeriesName[s]) +
+                              " of body " + std::to_string(body) + " starts at record " +
                               std::to_string(r.First) + ", the run of its body puts it at " +
                               std::to_string(expected));
     }
@@ -159,19 +115,20 @@ void LoadPlanetTerms(std::int32_t body) {
     // The shortened name would be another directory, which might even hold other files.
     throw IoError(GivenDirectory + "PLANETS.NDX", "directory name longer than 80 characters");
   }
-  InputFile index(DataDirectory + "PLANETS.NDX");
-  InputFile terms(DataDirectory + "PLANETS.DAT");
+  common::RegularFile index(DataDirectory + "PLANETS.NDX");
+  common::RegularFile terms(DataDirectory + "PLANETS.DAT");
 
   unsigned char raw[IndexRecordSize];
   int error = 0;
   // A negative body number fails here.
-  if (index.ReadRecords(body, IndexRecordSize, raw, sizeof raw, error) != sizeof raw) {
-    index.Fail(error);
+  if (ReadRecords(index, body, IndexRecordSize, raw, sizeof raw, error) != sizeof raw) {
+    ReadFailed(index, error);
   }
   PlanetIndexRecord& record = PlanetIndex[body];
   for (int s = 0; s < SeriesPerBody; ++s) {
-    record.Series[s].First = Int16At(raw + 4 * s);
-    record.Series[s].Count = Int16At(raw + 4 * s + 2);
+    const unsigned char* range = raw + layout::RangeOffset(s);
+    record.Series[s].First = layout::GetInt16(range + layout::FirstOffset);
+    record.Series[s].Count = layout::GetInt16(range + layout::CountOffset);
   }
   CheckLayout(record, body, index.Name());
 
@@ -188,8 +145,8 @@ void LoadPlanetTerms(std::int32_t body) {
   SeriesTerm* place = TermBuffer.get() + (NextTerm - 1);
   // A negative start fails here, as the seek to it would.
   const std::size_t got =
-      terms.ReadRecords(start, TermRecordSize, reinterpret_cast<unsigned char*>(place),
-                        static_cast<std::size_t>(toRead) * TermRecordSize, error);
+      ReadRecords(terms, start, TermRecordSize, reinterpret_cast<unsigned char*>(place),
+                  static_cast<std::size_t>(toRead) * TermRecordSize, error);
   const std::int64_t available = static_cast<std::int64_t>(got / TermRecordSize);
   DecodeTerms(place, static_cast<std::size_t>(available));
 
@@ -208,7 +165,7 @@ void LoadPlanetTerms(std::int32_t body) {
           throw IoError(terms.Name(), "too many planetary terms (the buffer holds " +
                                           std::to_string(TermBufferSize) + ")");
         }
-        terms.Fail(error);
+        ReadFailed(terms, error);
       }
     }
     r.First = static_cast<std::int16_t>(r.First + shift);

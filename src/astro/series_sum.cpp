@@ -5,7 +5,8 @@
 #if defined(LIBRATION_HAVE_MVEC) && defined(__x86_64__)
 #include <immintrin.h>
 // The C library's four-wide cosine (glibc's libmvec), for processors with AVX2.
-extern "C" __m256d _ZGVdN4v_cos(__m256d);
+// Declared for AVX2 as well, so that every compiler passes its vector argument the same way.
+extern "C" __attribute__((target("avx2"))) __m256d _ZGVdN4v_cos(__m256d);
 #define LIBRATION_VECTOR_COS 1
 #endif
 

@@ -28,15 +28,6 @@ int RunCommand(void (*run)(int argc, char** argv), int argc, char** argv) {
   return 0;
 }
 
-std::optional<double> ParseReal(std::string_view s) {
-  double v = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) {
-    return std::nullopt;
-  }
-  return v;
-}
-
 std::optional<double> ParseDecimal(std::string_view s) {
   const auto comma = s.find(',');
   if (comma == std::string_view::npos) return ParseReal(s);
@@ -44,13 +35,6 @@ std::optional<double> ParseDecimal(std::string_view s) {
   std::string pointed(s);
   pointed[comma] = '.';  // a second comma stays and makes the number invalid
   return ParseReal(pointed);
-}
-
-std::optional<std::int64_t> ParseInt(std::string_view s) {
-  std::int64_t v = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  return v;
 }
 
 std::optional<astro::CalDate> ParseDate(std::string_view s) {

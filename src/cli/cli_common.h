@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "astro/calendar.h"
+#include "common/number_text.h"
 
 namespace cli {
 
@@ -23,12 +24,13 @@ int Fail(int code, const std::string& text);
 // Runs a command: exit code 0, or 2 after a UsageError and 1 after an IoError, with its message.
 int RunCommand(void (*run)(int argc, char** argv), int argc, char** argv);
 
-// A whole finite decimal number, nothing before or after it.
-std::optional<double> ParseReal(std::string_view s);
-// The same, where a comma may stand for the decimal point, as in the dialogs ("1,30").
+// A whole finite decimal number, and a whole signed integer of 64 bits, nothing before or after
+// them: the parsers the converter uses too.
+using common::ParseInt;
+using common::ParseReal;
+// The same as ParseReal, where a comma may stand for the decimal point, as in the dialogs
+// ("1,30").
 std::optional<double> ParseDecimal(std::string_view s);
-// A whole signed integer of 64 bits, nothing before or after it.
-std::optional<std::int64_t> ParseInt(std::string_view s);
 // D.M.YYYY with day 1 to 31 and month 1 to 12.
 std::optional<astro::CalDate> ParseDate(std::string_view s);
 

@@ -3,12 +3,14 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -129,6 +131,24 @@ std::int64_t UsableProcessors() {
   return std::max<std::int64_t>(std::thread::hardware_concurrency(), 1);
 }
 
+// Every row's Julian Day must be a number. One addition of the step moves the sum by at most
+// twice the step (the nearest double is never further away than the old sum), so the Julian
+// Days of all rows lie within |first| + 2 (count - 1) |step|.
+void CheckJulianDaysFinite(const TableOptions& o) {
+  const double first = o.first.JulianDay();
+  if (!std::isfinite(first)) {
+    const char* option = o.first.jd ? "--jd" : o.first.time ? "--time" : "--date";
+    throw UsageError{std::string(option) + ": the first instant is not a finite Julian Day"};
+  }
+  const long double reach = std::fabs(static_cast<long double>(first)) +
+                            2.0L * static_cast<long double>(o.count - 1) * std::fabs(o.step);
+  if (!(reach <= std::numeric_limits<double>::max())) {
+    throw UsageError{"--step: " + std::to_string(o.count) +
+                     " rows from the first instant may take the Julian Day beyond the "
+                     "largest number"};
+  }
+}
+
 TableOptions ParseTableOptions(int argc, char** argv) {
   TableOptions o;
   ArgReader args(argc, argv);
@@ -159,6 +179,7 @@ TableOptions ParseTableOptions(int argc, char** argv) {
     }
   }
   o.first.Check();
+  CheckJulianDaysFinite(o);
   return o;
 }
 

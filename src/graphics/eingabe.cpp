@@ -1,6 +1,5 @@
 #include "graphics/eingabe.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <limits>
 
 #include "common/io_error.h"
+#include "common/regular_file.h"
 #include "graphics/text.h"
 #include "platform/system.h"
 
@@ -166,9 +166,11 @@ void ParseReal(const std::string& text, double& value, std::int32_t& errorPositi
 }
 
 bool FileExists(const std::string& name) {
-  if (name.empty() || name.find('\0') != std::string::npos) return false;
-  // Non-blocking, so that a named pipe without a writer does not hang the test.
-  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (name.empty()) return false;
+  // Without blocking: a named pipe without a writer would wait in the open for ever. It is there
+  // and opens, so it counts as present; its reader then refuses it as no regular file, with a
+  // report, instead of passing it over in silence.
+  const int fd = common::OpenWithoutBlocking(name);
   if (fd < 0) return false;
   struct stat info {};
   // A directory opens on this system but cannot be read as a file: it counts as absent.

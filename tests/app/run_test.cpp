@@ -2,6 +2,8 @@
 // beside a stand-in executable, the help text, the five dialogs answered by typing, keys sent to
 // the window, and the tick of the window's timer.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -9,7 +11,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -302,6 +306,52 @@ TEST_F(StartOfARun, HelpTextFromTheCurrentDirectoryElseTheInstalledOne) {
     ASSERT_EQ(user_.Seen.size(), 5u) << c.what;
     EXPECT_EQ(user_.HelpTextShown, c.firstLine) << c.what;
     EXPECT_EQ(user_.TextBelowTheFirstLine, c.belowIt) << c.what;
+  }
+}
+
+// A parameter file that is there but cannot be read: a named pipe without a writer (whose open
+// would wait for ever), and a file whose first read fails.
+TEST_F(StartOfARun, UnreadableParameterFileIsReportedOnceAndTheDialogsKeepTheirTexts) {
+  const struct {
+    const char* name;
+    void (*make)(const std::filesystem::path& path);
+    const char* text;
+  } cases[] = {
+      {"pipe.txt", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       "is not a regular file"},
+      {"device.txt",
+       [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
+       "is not a regular file"},
+      {"memory.txt",
+       [](const std::filesystem::path& p) { std::filesystem::create_symlink("/proc/self/mem", p); },
+       std::strerror(EIO)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make(Beside(c.name));
+    SetArguments({c.name});
+    app::FirstTimeDone = false;
+    user_.Seen.clear();
+    // A start that hangs (in the open, or in dialogs that refuse empty texts) ends the test
+    // program instead of stopping the suite.
+    ::alarm(30);
+    Tick();
+    ASSERT_EQ(TickErrors.size(), 1u);
+    EXPECT_EQ(TickErrors.front(), "Ein-/Ausgabefehler: " + Beside(c.name).string() + ": " + c.text);
+    EXPECT_FALSE(frame::RunActive);
+    EXPECT_TRUE(user_.Seen.empty());
+    // The next start asks with the texts as they were before the file was tried.
+    Tick();
+    EXPECT_EQ(TickErrors.size(), 1u);
+    EXPECT_EQ(user_.Seen, (Dialogs{{"Tag:", "1"},
+                                   {"Monat:", "1"},
+                                   {"Jahr:", "1990"},
+                                   {"Uhrzeit (hh.mm MEZ)", "1.00"},
+                                   {" Zeitschritt in Tagen: ", "0.05"}}));
+    EXPECT_TRUE(frame::RunActive);
+    ::alarm(0);
+    TickErrors.clear();
+    frame::RunActive = false;
   }
 }
 

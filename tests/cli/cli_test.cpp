@@ -2,6 +2,7 @@
 // exit codes.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cmath>
@@ -33,8 +34,9 @@ std::string ReadAll(const std::filesystem::path& path) {
 Outcome Cli(const std::string& args) {
   fixture::ScratchDir logs;
   const auto out = logs.Path() / "out", err = logs.Path() / "err";
-  const std::string cmd = std::string("'") + LIBRATION_CLI + "' " + args + " >'" + out.string() +
-                          "' 2>'" + err.string() + "'";
+  // A tool that hangs fails the test instead of stopping the suite.
+  const std::string cmd = std::string("timeout 60 '") + LIBRATION_CLI + "' " + args + " >'" +
+                          out.string() + "' 2>'" + err.string() + "'";
   const int status = std::system(cmd.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
 }
@@ -167,6 +169,15 @@ TEST(CliTable, RuntimeFailuresExitWithOne) {
   EXPECT_EQ(r.err, "libration-cli: " + dir.Prefix() + "PLANETS.NDX: No such file or directory\n");
   EXPECT_EQ(Lines(r.out).size(), 1u) << "at most the header";
 
+  // A named pipe without a writer is refused at once instead of waiting in its open.
+  ASSERT_EQ(::mkfifo((dir.Path() / "PLANETS.NDX").c_str(), 0600), 0);
+  fixture::WriteBytes(dir.Path() / "PLANETS.DAT", {});
+  r = Cli("table --jd 2448724.5 --planet-dir '" + dir.Path().string() + "'");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "libration-cli: " + dir.Prefix() + "PLANETS.NDX: is not a regular file\n");
+  EXPECT_EQ(Lines(r.out).size(), 1u) << "at most the header";
+  std::filesystem::remove(dir.Path() / "PLANETS.NDX");
+
   auto index = fixture::EmptyIndex();
   std::array<int, 18> counts{};
   counts[0] = 2638;
@@ -208,6 +219,10 @@ TEST(CliTable, WrongOrMissingValuesExitWithTwoNamingTheOption) {
       {"table --jd 1 --count 2.5", "--count"},
       {"table --jd 1 --count 99999999999999999999", "--count"},
       {"table --jd 1 --planet-dir ''", "--planet-dir"},
+      // Julian Days beyond the largest double on the way.
+      {"table --jd 1.7e308 --step 1e307 --count 2", "--step"},
+      {"table --jd 2448724.5 --step -1e308 --count 3", "--step"},
+      {"table --jd 2448724.5 --step 1e300 --count 99999999999", "--step"},
       {"table --jd 1 --frequency 3", "--frequency"},
       {"table --jd 1 --observer", "--observer"},
       {"table --jd 1 --observer ''", "--observer"},

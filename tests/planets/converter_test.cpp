@@ -2,6 +2,7 @@
 // separate process the way the build runs it.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <bit>
@@ -206,4 +207,51 @@ TEST(Converter, UsageAndMissingSource) {
   const Outcome run = Convert((dir.Path() / "none.ear").string(), dir.Path());
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find("No such file or directory"), std::string::npos) << run.err;
+}
+
+TEST(Converter, RefusesASourceWithoutTermsAndWritesNothing) {
+  fixture::ScratchDir dir;
+  {
+    std::ofstream out(dir.Path() / "empty.ear");
+    for (int variable = 1; variable <= 3; ++variable) {
+      out << " VSOP87 VERSION D4    EARTH     VARIABLE " << variable
+          << " (LBR)       *T**0      0 TERMS    HELIOCENTRIC DYNAMICAL ECLIPTIC AND EQUINOX OF "
+             "THE DATE\n";
+    }
+  }
+  const auto source = (dir.Path() / "empty.ear").string();
+  const auto fresh = dir.Path() / "fresh";
+  Outcome run = Convert(source, fresh);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "make-planet-files: " + source + ": no terms in any block\n");
+  EXPECT_FALSE(std::filesystem::exists(fresh) && !std::filesystem::is_empty(fresh));
+
+  const auto good = dir.Path() / "good";
+  ASSERT_EQ(Convert(VSOP87_SOURCE, good).exitCode, 0);
+  const std::string ndx = ReadAll(good / "PLANETS.NDX"), dat = ReadAll(good / "PLANETS.DAT");
+  EXPECT_EQ(Convert(source, good).exitCode, 1);
+  EXPECT_EQ(ReadAll(good / "PLANETS.NDX"), ndx);
+  EXPECT_EQ(ReadAll(good / "PLANETS.DAT"), dat);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(good), {}), 2);
+
+  // An empty source lacks its first header on line 1.
+  std::ofstream(dir.Path() / "nothing.ear").close();
+  run = Convert((dir.Path() / "nothing.ear").string(), good);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("nothing.ear:1: no VSOP87 block"), std::string::npos) << run.err;
+}
+
+TEST(Converter, RefusesASourceThatIsNoRegularFile) {
+  fixture::ScratchDir dir;
+  const auto pipe = dir.Path() / "pipe.ear";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  // timeout: an open that waits for a writer fails the test instead of hanging it.
+  const std::string cmd = std::string("timeout 20 '") + MAKE_PLANET_FILES + "' '" + pipe.string() +
+                          "' '" + (dir.Path() / "out").string() + "' 2>'" +
+                          (dir.Path() / "err").string() + "'";
+  const int status = std::system(cmd.c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+  EXPECT_EQ(ReadAll(dir.Path() / "err"),
+            "make-planet-files: " + pipe.string() + ": is not a regular file\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "out"));
 }

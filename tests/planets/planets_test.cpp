@@ -4,6 +4,7 @@
 #include "astro/planets.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <cmath>
@@ -321,14 +322,35 @@ INSTANTIATE_TEST_SUITE_P(
                      std::filesystem::create_directory(d.Path() / "PLANETS.NDX");
                      fixture::WriteBytes(d.Path() / "PLANETS.DAT", fixture::TermBytes(Filler(10)));
                    },
-                   "PLANETS.NDX", "Is a directory"},
+                   "PLANETS.NDX", "is not a regular file"},
+        // Named pipes without a writer: opening one must neither wait nor read it.
+        DamageCase{"indexNamedPipe",
+                   [](const ScratchDir& d) {
+                     ASSERT_EQ(::mkfifo((d.Path() / "PLANETS.NDX").c_str(), 0600), 0);
+                     fixture::WriteBytes(d.Path() / "PLANETS.DAT", fixture::TermBytes(Filler(10)));
+                   },
+                   "PLANETS.NDX", "is not a regular file"},
+        DamageCase{"termsNamedPipe",
+                   [](const ScratchDir& d) {
+                     ASSERT_EQ(::mkfifo((d.Path() / "PLANETS.DAT").c_str(), 0600), 0);
+                     fixture::WriteBytes(d.Path() / "PLANETS.NDX",
+                                         fixture::IndexBytes(Earth(0, SomeCounts)));
+                   },
+                   "PLANETS.DAT", "is not a regular file"},
+        DamageCase{"termsDevice",
+                   [](const ScratchDir& d) {
+                     std::filesystem::create_symlink("/dev/zero", d.Path() / "PLANETS.DAT");
+                     fixture::WriteBytes(d.Path() / "PLANETS.NDX",
+                                         fixture::IndexBytes(Earth(0, SomeCounts)));
+                   },
+                   "PLANETS.DAT", "is not a regular file"},
         DamageCase{"termsUnreadable",
                    [](const ScratchDir& d) {
                      std::filesystem::create_directory(d.Path() / "PLANETS.DAT");
                      fixture::WriteBytes(d.Path() / "PLANETS.NDX",
                                          fixture::IndexBytes(Earth(0, SomeCounts)));
                    },
-                   "PLANETS.DAT", "Is a directory"},
+                   "PLANETS.DAT", "is not a regular file"},
         DamageCase{"indexHoldsThreeRecords",
                    [](const ScratchDir& d) {
                      auto index = Earth(0, SomeCounts);

@@ -1,0 +1,62 @@
+// The converter from a VSOP87 distribution file (e.g. VSOP87D.ear) to the pair PLANETS.NDX /
+// PLANETS.DAT that the program reads (layout in astro/planet_file_layout.h). The body of the
+// source gets its series in the order L powers 0-5, B 0-5, R 0-5 as one contiguous run from
+// record 0; every other body has all counts 0.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "astro/planet_file_layout.h"
+
+namespace converter {
+
+struct Term {
+  double A, B, C;
+};
+
+struct Source {
+  int body = 0;
+  // series[SeriesNumber(c, p)]: coordinate c (0 L, 1 B, 2 R), power p of the time.
+  std::array<std::vector<Term>, astro::planet_file::SeriesPerBody> series;
+  std::array<bool, astro::planet_file::SeriesPerBody> present{};
+
+  std::size_t TermCount() const;
+};
+
+// A source that is not what the converter reads: the 1-based line and what is wrong with it.
+struct ParseError {
+  long line;
+  std::string text;
+};
+
+// Parses the whole text of a source; throws ParseError.
+Source Parse(std::string_view text);
+
+// Builds both files in memory; false with a message when a record number or a count does not
+// fit its 16-bit field.
+bool Encode(const Source& src, std::vector<unsigned char>& ndx, std::vector<unsigned char>& dat,
+            std::string& why);
+
+// Renames from to to, replacing to; an error goes to ec.
+using RenameFunction = void (*)(const std::filesystem::path& from, const std::filesystem::path& to,
+                                std::error_code& ec);
+void StandardRename(const std::filesystem::path& from, const std::filesystem::path& to,
+                    std::error_code& ec);
+
+// Writes both files into outDir so that a reader finds either the old pair or the new one: both
+// are written to temporaries first, and the old pair stays until both new files are in place.
+// False with a message on any failure, with the old pair as it was and no temporary left.
+bool InstallPair(const std::filesystem::path& outDir, const std::vector<unsigned char>& ndx,
+                 const std::vector<unsigned char>& dat, std::string& why,
+                 RenameFunction rename = StandardRename);
+
+// The program: make-planet-files SOURCE OUTDIR. Returns its exit code.
+int Main(int argc, char** argv);
+
+}  // namespace converter
