@@ -76,3 +76,21 @@ xvfb_wait_window() {
   done
   return 1
 }
+
+# Polls a condition (a shell command) every 0.1 s for at most the given seconds.
+wait_for() {
+  local seconds=$1 i
+  shift
+  for i in $(seq 1 $((seconds * 10))); do
+    eval "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Whether a window of exactly this name is mapped, and how many are.
+visible() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+windows() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
+
+# Types keys into the window that has the focus.
+key() { xdotool key --clearmodifiers "$@"; }

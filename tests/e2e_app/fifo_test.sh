@@ -12,18 +12,7 @@ fail() {
   exit 1
 }
 
-wait_for() {  # seconds, condition: polls the condition every 0.1 s
-  local seconds=$1 i
-  shift
-  for i in $(seq 1 $((seconds * 10))); do
-    eval "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 # The number of mapped windows with exactly this name.
-windows() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
 
 xvfb_start 1024x768x24 || fail "no Xvfb"
 work="$(mktemp -d)"

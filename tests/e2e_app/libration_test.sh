@@ -13,18 +13,6 @@ fail() {
   exit 1
 }
 
-# Polls a condition (a shell command) every 0.1 s for at most the given seconds.
-wait_for() {
-  local seconds=$1 i
-  shift
-  for i in $(seq 1 $((seconds * 10))); do
-    eval "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-visible() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 
 # Pixel count of one colour (hex, upper case) inside a rectangle WxH+X+Y of a picture.
 count_colour() {
@@ -38,7 +26,6 @@ screen_shows_layout() {
 }
 
 # Sends a key to whatever has the focus, as typing would, after checking what that is.
-key() { xdotool key --clearmodifiers "$@"; }
 
 # Waits for the dialog, types a value over the proposed one and confirms it.
 answer() {

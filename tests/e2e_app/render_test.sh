@@ -16,18 +16,6 @@ fail() {
   exit 1
 }
 
-wait_for() {
-  local seconds=$1 i
-  shift
-  for i in $(seq 1 $((seconds * 10))); do
-    eval "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-visible() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
-key() { xdotool key --clearmodifiers "$@"; }
 
 answer() {
   wait_for 10 visible Eingabe || fail "no dialog for the value $1"

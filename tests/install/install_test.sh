@@ -19,17 +19,6 @@ fail() {
   exit 1
 }
 
-wait_for() {  # seconds, condition: polls the condition every 0.1 s
-  local seconds=$1 i
-  shift
-  for i in $(seq 1 $((seconds * 10))); do
-    eval "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-windows() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
 
 count_colour() {  # picture, rectangle WxH+X+Y, colour in hex: the number of such pixels
   convert "$1" -crop "$2" +repage -format %c histogram:info:- 2>/dev/null |
