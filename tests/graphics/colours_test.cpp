@@ -7,6 +7,7 @@
 
 #include "graphics/testing.h"
 #include "graphics/text.h"
+#include "graphics/world.h"
 
 namespace {
 
@@ -154,6 +155,43 @@ TEST_F(Colours, ClearScreenKeepsTheBrushAndLinesKeepTheirColour) {
   EXPECT_EQ(MaxY(), 31);
   SetLineWidth(3);
   EXPECT_EQ(canvas.PenWidth(), 3);
+}
+
+// Whatever earlier drawing left, the reset gives the kernel of a program just started.
+TEST_F(Colours, ResetGivesTheKernelStart) {
+  InitPalette();
+  SetFillStyle(100, RedIndex, BlueIndex);
+  SetTextBackground(-1);
+  SetTextJustify(2, 1);
+  MoveTextCursor(7, 9);
+  SetTextFont("Courier", 10, 0);
+  SetViewport(0, 100, 0, 100);
+  SetWorld(0, 10, 0, 10);
+  MoveTo(3, 4);
+  graphics::testing::Reset();
+  EXPECT_EQ(DrawCanvas(), nullptr);
+  EXPECT_EQ(ScreenWidth(), 0);
+  EXPECT_EQ(ScreenHeight(), 0);
+  EXPECT_EQ(ProgramTitle(), "graphics_kernel_test");
+  for (std::size_t i = 0; i < 256; ++i) {
+    ASSERT_EQ(ColourTable()[i], 0u) << i;
+    ASSERT_EQ(PaletteRGB()[i], (std::array<std::uint8_t, 4>{0, 0, 0, 0})) << i;
+  }
+  EXPECT_EQ(graphics::testing::FillColour(), White);
+  EXPECT_EQ(graphics::testing::FillBorder(), WhiteIndex);
+  EXPECT_TRUE(graphics::testing::FillBorderDrawn());
+  EXPECT_EQ(TextBackground(), WhiteIndex);
+  EXPECT_EQ(TextJustifyH(), 0);
+  EXPECT_EQ(TextJustifyV(), 0);
+  EXPECT_EQ(graphics::testing::CursorX(), 0);
+  EXPECT_EQ(graphics::testing::CursorY(), 0);
+  EXPECT_EQ(CharWidth(), 0);
+  EXPECT_EQ(CharHeight(), 0);
+  EXPECT_EQ(graphics::testing::CurrentPointX(), 0);
+  EXPECT_EQ(graphics::testing::CurrentPointY(), 0);
+  // Viewport, world window and scales are 0 again: every world coordinate maps to pixel 0.
+  EXPECT_EQ(WorldX(5), 0);
+  EXPECT_EQ(WorldY(5), 0);
 }
 
 TEST(Title, FileNameWithoutDirectoryAndExtension) {

@@ -143,6 +143,25 @@ TEST_F(Text, OnlyOneMeansBold) {
   EXPECT_EQ(graphics::testing::CursorY(), 9);
 }
 
+// As the drawing window's creation does it: the cell of the canvas's font of the moment, with
+// font and cursor left alone.
+TEST_F(Text, MeasureCharSizeTakesTheCanvasFont) {
+  MoveTextCursor(7, 9);
+  canvas.SetFont("Courier", 24, true);
+  const int bigWidth = canvas.TextWidth("T"), bigHeight = canvas.TextHeight("T");
+  ASSERT_NE(CharHeight(), bigHeight) << "SetTextFont measured the 10 point font";
+  MeasureCharSize();
+  EXPECT_EQ(CharWidth(), bigWidth);
+  EXPECT_EQ(CharHeight(), bigHeight);
+  EXPECT_EQ(canvas.FontSize(), 24);
+  EXPECT_TRUE(canvas.FontBold());
+  EXPECT_EQ(graphics::testing::CursorX(), 7);
+  EXPECT_EQ(graphics::testing::CursorY(), 9);
+  SetDrawCanvas(nullptr);
+  MeasureCharSize();
+  EXPECT_EQ(CharHeight(), bigHeight) << "without a canvas nothing is measured";
+}
+
 TEST_F(Text, WriteAtCursorWrapsOnlyPastMaxX) {
   const std::string text = "abc";
   const int w = canvas.TextWidth(text);
