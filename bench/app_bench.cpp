@@ -16,9 +16,8 @@ namespace {
 
 void BM_Batch(benchmark::State& state) {
   auto canvas = std::make_unique<platform::Canvas>(1024, 768);
-  graphics::DrawCanvas = canvas.get();
-  graphics::ScreenWidth = 1024;
-  graphics::ScreenHeight = 768;
+  graphics::SetDrawCanvas(canvas.get());
+  graphics::SetScreenSize(1024, 768);
   graphics::InitColourTable();
   graphics::InitPalette();
   graphics::SetTextFont("Courier", 10, 0);
@@ -32,7 +31,7 @@ void BM_Batch(benchmark::State& state) {
     benchmark::DoNotOptimize(app::PoleX);
   }
   state.counters["steps"] = app::StepsPerBatch(app::TimeStep);
-  graphics::DrawCanvas = nullptr;
+  graphics::SetDrawCanvas(nullptr);
 }
 BENCHMARK(BM_Batch)->Unit(benchmark::kMillisecond);
 

@@ -36,10 +36,10 @@ std::uint32_t Mix(std::uint32_t x) {
 // A screen like the program's: white, two framed panels, curves in blue and light red.
 void DrawTypicalScreen(platform::Canvas& canvas) {
   canvas.SetBrushStyle(platform::BrushStyle::Solid);
-  canvas.SetBrushColour(graphics::ColourTable[15]);
+  canvas.SetBrushColour(graphics::ColourTable()[15]);
   canvas.FillRect(0, 0, Width, Height);
   canvas.SetPenWidth(1);
-  canvas.SetPenColour(graphics::ColourTable[0]);
+  canvas.SetPenColour(graphics::ColourTable()[0]);
   for (int panel = 0; panel < 2; ++panel) {
     const int left = 40 + panel * 620;
     canvas.Line(left, 100, left + 580, 100);
@@ -49,7 +49,7 @@ void DrawTypicalScreen(platform::Canvas& canvas) {
   }
   for (int i = 0; i < 4000; ++i) {
     const int panel = i & 1;
-    canvas.SetPenColour(graphics::ColourTable[panel == 0 ? 1 : 12]);
+    canvas.SetPenColour(graphics::ColourTable()[panel == 0 ? 1 : 12]);
     const int x = 60 + panel * 620 + static_cast<int>(Mix(static_cast<std::uint32_t>(i)) % 540);
     const int y = 120 + static_cast<int>(Mix(static_cast<std::uint32_t>(i) + 99991u) % 760);
     canvas.Line(x, y, x + 3, y + 2);
@@ -60,16 +60,15 @@ void DrawRandomScreen(platform::Canvas& canvas) {
   for (int y = 0; y < Height; ++y) {
     for (int x = 0; x < Width; ++x) {
       const auto index = Mix(static_cast<std::uint32_t>(y * Width + x)) & 15u;
-      canvas.SetPixel(x, y, graphics::ColourTable[index]);
+      canvas.SetPixel(x, y, graphics::ColourTable()[index]);
     }
   }
 }
 
 std::unique_ptr<platform::Canvas> MakeScreen(bool random) {
   auto canvas = std::make_unique<platform::Canvas>(Width, Height);
-  graphics::DrawCanvas = canvas.get();
-  graphics::ScreenWidth = Width;
-  graphics::ScreenHeight = Height;
+  graphics::SetDrawCanvas(canvas.get());
+  graphics::SetScreenSize(Width, Height);
   graphics::InitPalette();
   if (random) {
     DrawRandomScreen(*canvas);
@@ -89,7 +88,7 @@ void BM_CaptureScreen(benchmark::State& state) {
   for (auto _ : state) {
     graphics::SaveScreenGif(file, 0, 0, right, bottom);
   }
-  graphics::DrawCanvas = nullptr;
+  graphics::SetDrawCanvas(nullptr);
   std::filesystem::remove(file);
 }
 BENCHMARK(BM_CaptureScreen)
@@ -109,7 +108,7 @@ void BM_PixelColourIndexOfScreen(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(sum);
   }
-  graphics::DrawCanvas = nullptr;
+  graphics::SetDrawCanvas(nullptr);
 }
 BENCHMARK(BM_PixelColourIndexOfScreen)
     ->ArgName("random")
@@ -128,7 +127,7 @@ void BM_PixelColourIndexesOfScreen(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(sum);
   }
-  graphics::DrawCanvas = nullptr;
+  graphics::SetDrawCanvas(nullptr);
 }
 BENCHMARK(BM_PixelColourIndexesOfScreen)
     ->ArgName("random")

@@ -129,14 +129,14 @@ void DrawLayout() {
   DrawYAxis("b in Grad ", DarkGreyIndex, DarkGreyIndex, 0, 0, -2, 2, 0.5, 1);
 
   SetTextJustify(1, 0);
-  WriteText(MaxX() / 2, 2 * CharHeight, "Libration des Mondes", BlackIndex);
-  WriteText(MaxX() / 2, 3 * CharHeight, "====================", BlackIndex);
-  WriteText(MaxX() / 2, 4 * CharHeight, "(berechnet mit Meeus-Routinen)", BlackIndex);
-  WriteText(MaxX() / 4, 7 * CharHeight, "selenogr. Position der Scheibenmitte", BrownIndex);
-  WriteText((3 * MaxX()) / 4, 7 * CharHeight, "Nordpol rel. zum Ekliptikpol", RedIndex);
+  WriteText(MaxX() / 2, 2 * CharHeight(), "Libration des Mondes", BlackIndex);
+  WriteText(MaxX() / 2, 3 * CharHeight(), "====================", BlackIndex);
+  WriteText(MaxX() / 2, 4 * CharHeight(), "(berechnet mit Meeus-Routinen)", BlackIndex);
+  WriteText(MaxX() / 4, 7 * CharHeight(), "selenogr. Position der Scheibenmitte", BrownIndex);
+  WriteText((3 * MaxX()) / 4, 7 * CharHeight(), "Nordpol rel. zum Ekliptikpol", RedIndex);
   SetTextJustify(0, 0);
 
-  WriteText(CharWidth, MaxY() - 6 * CharHeight, " von: " + DateText(CurrentDate), BlackIndex);
+  WriteText(CharWidth(), MaxY() - 6 * CharHeight(), " von: " + DateText(CurrentDate), BlackIndex);
 
   StepDelay = 128;
   FirstPoint = true;
@@ -204,7 +204,7 @@ bool DrawSteps(std::optional<std::int64_t> until) {
 
 void WriteEndDate() {
   using namespace graphics;
-  WriteText(CharWidth, MaxY() - 5 * CharHeight, " bis: " + DateText(CurrentDate), BlackIndex);
+  WriteText(CharWidth(), MaxY() - 5 * CharHeight(), " bis: " + DateText(CurrentDate), BlackIndex);
 }
 
 // Goes on with the batch under way, for at most until `until`; true when it is over, its end

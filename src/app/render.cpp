@@ -23,17 +23,15 @@ constexpr std::int32_t NoWait = -1;
 class DrawingSurface {
  public:
   explicit DrawingSurface(platform::Canvas& canvas)
-      : previous_(graphics::DrawCanvas),
-        previousWidth_(graphics::ScreenWidth),
-        previousHeight_(graphics::ScreenHeight) {
-    graphics::DrawCanvas = &canvas;
-    graphics::ScreenWidth = canvas.Width();
-    graphics::ScreenHeight = canvas.Height();
+      : previous_(graphics::DrawCanvas()),
+        previousWidth_(graphics::ScreenWidth()),
+        previousHeight_(graphics::ScreenHeight()) {
+    graphics::SetDrawCanvas(&canvas);
+    graphics::SetScreenSize(canvas.Width(), canvas.Height());
   }
   ~DrawingSurface() {
-    graphics::DrawCanvas = previous_;
-    graphics::ScreenWidth = previousWidth_;
-    graphics::ScreenHeight = previousHeight_;
+    graphics::SetDrawCanvas(previous_);
+    graphics::SetScreenSize(previousWidth_, previousHeight_);
   }
   DrawingSurface(const DrawingSurface&) = delete;
   DrawingSurface& operator=(const DrawingSurface&) = delete;
@@ -99,9 +97,8 @@ void RenderRun(platform::Canvas& canvas, const astro::CalDate& date, double time
                std::int32_t batches, const std::function<void(std::int32_t)>& afterBatch) {
   DrawingSurface surface(canvas);
   // What the drawing window's creation and the program's start do to the kernel.
-  graphics::CharHeight = canvas.TextHeight("T");
-  graphics::CharWidth = canvas.TextWidth("T");
-  graphics::MoveTextCursor(graphics::CharWidth, graphics::CharHeight);
+  graphics::MeasureCharSize();
+  graphics::MoveTextCursor(graphics::CharWidth(), graphics::CharHeight());
   graphics::InitColourTable();
   frame::InitGraphics("Courier", 10, 0);
   // The first start of a run, with its parameters given as by a parameter file: the one-time

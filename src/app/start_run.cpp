@@ -114,7 +114,7 @@ void StartRun() {
   if (!FirstTimeDone) FirstTimeInit();
   graphics::ClearScreen();
   if (!ParamsFromFile) {
-    graphics::MoveTextCursor(graphics::CharWidth, 2 * graphics::CharWidth);
+    graphics::MoveTextCursor(graphics::CharWidth(), 2 * graphics::CharWidth());
     graphics::SetTextBackground(graphics::WhiteIndex);
     ShowHelpText();
     AskDateTime(DayText, MonthText, YearText, TimeText, CurrentDate, CurrentTime);

@@ -22,7 +22,8 @@ bool Set(const char* name) {
 }
 
 void NoDisplay(const char* why) {
-  std::fprintf(stderr, "%s: kein Bildschirm verfügbar (%s)\n", graphics::ProgramTitle.c_str(), why);
+  std::fprintf(stderr, "%s: kein Bildschirm verfügbar (%s)\n", graphics::ProgramTitle().c_str(),
+               why);
 }
 
 // While the application object connects to the display, Qt's messages are held back: if the

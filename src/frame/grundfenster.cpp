@@ -13,7 +13,6 @@
 #include "frame/keyboard.h"
 #include "graphics/colours.h"
 #include "graphics/eingabe.h"
-#include "graphics/eingabe_dialog.h"
 #include "graphics/text.h"
 #include "platform/canvas_qt.h"
 #include "platform/system.h"
@@ -145,17 +144,15 @@ TGrundfenster::TGrundfenster() : QWidget(nullptr, Qt::Window | Qt::FramelessWind
 
 TGrundfenster::~TGrundfenster() {
   if (platform::DrawingWindow() == this) platform::SetDrawingWindow(nullptr);
-  if (graphics::DrawCanvas == canvas_.get()) graphics::DrawCanvas = nullptr;
+  if (graphics::DrawCanvas() == canvas_.get()) graphics::SetDrawCanvas(nullptr);
 }
 
 void TGrundfenster::OnCreate() {
-  graphics::ScreenWidth = platform::ScreenWidth();
-  graphics::ScreenHeight = platform::ScreenHeight();
-  graphics::DrawCanvas = canvas_.get();
-  graphics::CharHeight = canvas_->TextHeight("T");
-  graphics::CharWidth = canvas_->TextWidth("T");
-  setWindowTitle(QString::fromStdString(graphics::ProgramTitle));
-  graphics::MoveTextCursor(graphics::CharWidth, graphics::CharHeight);
+  graphics::SetScreenSize(platform::ScreenWidth(), platform::ScreenHeight());
+  graphics::SetDrawCanvas(canvas_.get());
+  graphics::MeasureCharSize();
+  setWindowTitle(QString::fromStdString(graphics::ProgramTitle()));
+  graphics::MoveTextCursor(graphics::CharWidth(), graphics::CharHeight());
   graphics::InitColourTable();
 }
 
@@ -240,8 +237,7 @@ void CreateWindows() {
 }
 
 void DestroyWindows() {
-  delete graphics::EingabeDialog;
-  graphics::EingabeDialog = nullptr;
+  graphics::DestroyEingabeDialog();
   delete Grundfenster;
   Grundfenster = nullptr;
 }

@@ -5,14 +5,10 @@
 #include <vector>
 
 #include "common/saturate.h"
+#include "graphics/testing.h"
 #include "platform/system.h"
 
 namespace graphics {
-
-platform::Canvas* DrawCanvas = nullptr;
-std::int32_t ScreenWidth = 0;
-std::int32_t ScreenHeight = 0;
-std::string ProgramTitle = TitleFromPath(platform::ExecutablePath());
 
 const std::array<PaletteColour, 16> StandardPalette = {{
     {0, 0, 0},
@@ -33,20 +29,23 @@ const std::array<PaletteColour, 16> StandardPalette = {{
     {63, 63, 63},
 }};
 
-std::array<DeviceColour, 256> ColourTable{};
-std::array<std::array<std::uint8_t, 4>, 256> PaletteRGB{};
-
-std::int32_t BlackIndex = 0, BlueIndex = 1, GreenIndex = 2, CyanIndex = 3, RedIndex = 4,
-             MagentaIndex = 5, BrownIndex = 6, LightGreyIndex = 7, DarkGreyIndex = 8,
-             LightBlueIndex = 9, LightGreenIndex = 10, LightCyanIndex = 11, LightRedIndex = 12,
-             LightMagentaIndex = 13, YellowIndex = 14, WhiteIndex = 15;
-
-DeviceColour FillColour = 0xFFFFFFu;
-std::int32_t FillBorder = 15;
-bool FillBorderDrawn = true;
-std::int32_t TextBackground = 15;
-
 namespace {
+
+// The screen, the colour table and the fill and text-background settings.
+struct ColourState {
+  platform::Canvas* DrawCanvas = nullptr;
+  std::int32_t ScreenWidth = 0;
+  std::int32_t ScreenHeight = 0;
+  std::string ProgramTitle = TitleFromPath(platform::ExecutablePath());
+  std::array<DeviceColour, 256> ColourTable{};
+  std::array<std::array<std::uint8_t, 4>, 256> PaletteRGB{};
+  DeviceColour FillColour = 0xFFFFFFu;
+  std::int32_t FillBorder = WhiteIndex;
+  bool FillBorderDrawn = true;
+  std::int32_t TextBackground = WhiteIndex;
+};
+
+ColourState State;
 
 constexpr DeviceColour White = 0xFFFFFFu;
 
@@ -56,7 +55,7 @@ constexpr DeviceColour Rgb(std::uint32_t red, std::uint32_t green, std::uint32_t
 
 // Colour indexes outside 0..255 are the caller's fault; they must not reach past the table.
 DeviceColour Lookup(std::int32_t index) {
-  return ColourTable[static_cast<std::size_t>(index) & 0xFFu];
+  return State.ColourTable[static_cast<std::size_t>(index) & 0xFFu];
 }
 
 // Rounds to nearest, halves to even, into 0..255.
@@ -69,33 +68,65 @@ std::uint32_t RoundComponent(long double value) {
 
 }  // namespace
 
+void SetDrawCanvas(platform::Canvas* canvas) {
+  State.DrawCanvas = canvas;
+}
+platform::Canvas* DrawCanvas() {
+  return State.DrawCanvas;
+}
+
+void SetScreenSize(std::int32_t width, std::int32_t height) {
+  State.ScreenWidth = width;
+  State.ScreenHeight = height;
+}
+std::int32_t ScreenWidth() {
+  return State.ScreenWidth;
+}
+std::int32_t ScreenHeight() {
+  return State.ScreenHeight;
+}
+
+const std::string& ProgramTitle() {
+  return State.ProgramTitle;
+}
+
+const std::array<DeviceColour, 256>& ColourTable() {
+  return State.ColourTable;
+}
+const std::array<std::array<std::uint8_t, 4>, 256>& PaletteRGB() {
+  return State.PaletteRGB;
+}
+std::int32_t TextBackground() {
+  return State.TextBackground;
+}
+
 void ClearScreen() {
-  if (DrawCanvas == nullptr) return;
-  const DeviceColour brush = DrawCanvas->BrushColour();
-  const platform::BrushStyle style = DrawCanvas->GetBrushStyle();
-  DrawCanvas->SetBrushColour(White);
-  DrawCanvas->SetBrushStyle(platform::BrushStyle::Solid);
-  DrawCanvas->FillRect(0, 0, ScreenWidth, ScreenHeight);
-  DrawCanvas->SetBrushStyle(style);
-  DrawCanvas->SetBrushColour(brush);
+  if (State.DrawCanvas == nullptr) return;
+  const DeviceColour brush = State.DrawCanvas->BrushColour();
+  const platform::BrushStyle style = State.DrawCanvas->GetBrushStyle();
+  State.DrawCanvas->SetBrushColour(White);
+  State.DrawCanvas->SetBrushStyle(platform::BrushStyle::Solid);
+  State.DrawCanvas->FillRect(0, 0, State.ScreenWidth, State.ScreenHeight);
+  State.DrawCanvas->SetBrushStyle(style);
+  State.DrawCanvas->SetBrushColour(brush);
 }
 
 std::int32_t MaxX() {
-  return DrawCanvas != nullptr ? DrawCanvas->Width() - 1 : -1;
+  return State.DrawCanvas != nullptr ? State.DrawCanvas->Width() - 1 : -1;
 }
 std::int32_t MaxY() {
-  return DrawCanvas != nullptr ? DrawCanvas->Height() - 1 : -1;
+  return State.DrawCanvas != nullptr ? State.DrawCanvas->Height() - 1 : -1;
 }
 
 void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
               std::int32_t colour) {
-  if (DrawCanvas == nullptr) return;
-  DrawCanvas->SetPenColour(Lookup(colour));
-  DrawCanvas->Line(x1, y1, x2, y2);
+  if (State.DrawCanvas == nullptr) return;
+  State.DrawCanvas->SetPenColour(Lookup(colour));
+  State.DrawCanvas->Line(x1, y1, x2, y2);
 }
 
 void SetLineWidth(std::int32_t width) {
-  if (DrawCanvas != nullptr) DrawCanvas->SetPenWidth(width);
+  if (State.DrawCanvas != nullptr) State.DrawCanvas->SetPenWidth(width);
 }
 
 void SetFillStyle(std::int32_t intensity, std::int32_t colour, std::int32_t border) {
@@ -105,31 +136,31 @@ void SetFillStyle(std::int32_t intensity, std::int32_t colour, std::int32_t bord
   const auto scale = [k](std::uint32_t component) {
     return RoundComponent(static_cast<long double>(component) / 255.0L * k);
   };
-  FillColour = Rgb(scale(c & 0xFFu), scale((c >> 8) & 0xFFu), scale((c >> 16) & 0xFFu));
-  if (DrawCanvas != nullptr) DrawCanvas->SetBrushColour(FillColour);
-  FillBorderDrawn = border != colour;
-  FillBorder = border;
+  State.FillColour = Rgb(scale(c & 0xFFu), scale((c >> 8) & 0xFFu), scale((c >> 16) & 0xFFu));
+  if (State.DrawCanvas != nullptr) State.DrawCanvas->SetBrushColour(State.FillColour);
+  State.FillBorderDrawn = border != colour;
+  State.FillBorder = border;
 }
 
 void SetTextBackground(std::int32_t index) {
-  TextBackground = index;
+  State.TextBackground = index;
 }
 
 void FillBox(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
-  if (DrawCanvas == nullptr) return;
-  const DeviceColour brush = DrawCanvas->BrushColour();
+  if (State.DrawCanvas == nullptr) return;
+  const DeviceColour brush = State.DrawCanvas->BrushColour();
   // The corners in 64 bits, then held to the coordinate range: a box reaching past it is cut.
   const std::int32_t right = SaturateInt32(std::int64_t{x} + w);
   const std::int32_t bottom = SaturateInt32(std::int64_t{y} + h);
-  DrawCanvas->SetBrushColour(FillColour);
-  DrawCanvas->FillRect(x, y, right, bottom);
-  if (FillBorderDrawn) {
-    DrawLine(x, y, right, y, FillBorder);
-    DrawLine(right, y, right, bottom, FillBorder);
-    DrawLine(right, bottom, x, bottom, FillBorder);
-    DrawLine(x, bottom, x, y, FillBorder);
+  State.DrawCanvas->SetBrushColour(State.FillColour);
+  State.DrawCanvas->FillRect(x, y, right, bottom);
+  if (State.FillBorderDrawn) {
+    DrawLine(x, y, right, y, State.FillBorder);
+    DrawLine(right, y, right, bottom, State.FillBorder);
+    DrawLine(right, bottom, x, bottom, State.FillBorder);
+    DrawLine(x, bottom, x, y, State.FillBorder);
   }
-  DrawCanvas->SetBrushColour(brush);
+  State.DrawCanvas->SetBrushColour(brush);
 }
 
 void SetPaletteEntry(std::int32_t index, std::int32_t scale, std::int32_t red, std::int32_t green,
@@ -140,15 +171,15 @@ void SetPaletteEntry(std::int32_t index, std::int32_t scale, std::int32_t red, s
   const std::uint32_t b = static_cast<std::uint32_t>(blue) * static_cast<std::uint32_t>(scale);
   const DeviceColour requested = r + (g << 8) + (b << 16);
   const std::size_t i = static_cast<std::size_t>(index) & 0xFFu;
-  if (DrawCanvas != nullptr) {
-    DrawCanvas->SetPixel(0, 0, requested);
-    const DeviceColour shown = DrawCanvas->Pixel(0, 0);
-    ColourTable[i] = shown != platform::NoColour ? shown : (requested & 0xFFFFFFu);
+  if (State.DrawCanvas != nullptr) {
+    State.DrawCanvas->SetPixel(0, 0, requested);
+    const DeviceColour shown = State.DrawCanvas->Pixel(0, 0);
+    State.ColourTable[i] = shown != platform::NoColour ? shown : (requested & 0xFFFFFFu);
   } else {
-    ColourTable[i] = requested & 0xFFFFFFu;
+    State.ColourTable[i] = requested & 0xFFFFFFu;
   }
-  PaletteRGB[i] = {static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(g),
-                   static_cast<std::uint8_t>(r), 0};
+  State.PaletteRGB[i] = {static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(g),
+                         static_cast<std::uint8_t>(r), 0};
 }
 
 void InitPalette() {
@@ -156,29 +187,13 @@ void InitPalette() {
     const PaletteColour& p = StandardPalette[static_cast<std::size_t>(i) % 16];
     SetPaletteEntry(i, 4, p.Red, p.Green, p.Blue);
   }
-  BlackIndex = 0;
-  BlueIndex = 1;
-  GreenIndex = 2;
-  CyanIndex = 3;
-  RedIndex = 4;
-  MagentaIndex = 5;
-  BrownIndex = 6;
-  LightGreyIndex = 7;
-  DarkGreyIndex = 8;
-  LightBlueIndex = 9;
-  LightGreenIndex = 10;
-  LightCyanIndex = 11;
-  LightRedIndex = 12;
-  LightMagentaIndex = 13;
-  YellowIndex = 14;
-  WhiteIndex = 15;
   SetPaletteEntry(15, 1, 255, 255, 255);
   SetTextBackground(WhiteIndex);
 }
 
 void InitColourTable() {
   const auto set = [](std::int32_t index, DeviceColour colour) {
-    ColourTable[static_cast<std::size_t>(index) & 0xFFu] = colour;
+    State.ColourTable[static_cast<std::size_t>(index) & 0xFFu] = colour;
   };
   set(BlackIndex, Rgb(0, 0, 0));
   set(BlueIndex, Rgb(0, 0, 255));
@@ -203,10 +218,10 @@ namespace {
 // The first entry of the table holding c, sixteen at a time: the comparisons of a block have no
 // early exit, so the compiler can do them side by side; 255 when no entry holds it.
 std::int32_t FirstIndexOf(DeviceColour c) {
-  for (std::size_t base = 0; base < ColourTable.size(); base += 16) {
+  for (std::size_t base = 0; base < State.ColourTable.size(); base += 16) {
     unsigned matches = 0;
     for (unsigned k = 0; k < 16; ++k)
-      matches |= static_cast<unsigned>(ColourTable[base + k] == c) << k;
+      matches |= static_cast<unsigned>(State.ColourTable[base + k] == c) << k;
     if (matches != 0) return static_cast<std::int32_t>(base + std::countr_zero(matches));
   }
   return 255;
@@ -215,18 +230,18 @@ std::int32_t FirstIndexOf(DeviceColour c) {
 }  // namespace
 
 std::int32_t PixelColourIndex(std::int32_t x, std::int32_t y) {
-  if (DrawCanvas == nullptr) return 255;
-  return FirstIndexOf(DrawCanvas->Pixel(x, y));
+  if (State.DrawCanvas == nullptr) return 255;
+  return FirstIndexOf(State.DrawCanvas->Pixel(x, y));
 }
 
 void PixelColourIndexes(std::int32_t x, std::int32_t y, std::int32_t count, std::uint8_t* indexes) {
   if (count <= 0) return;
-  if (DrawCanvas == nullptr) {
+  if (State.DrawCanvas == nullptr) {
     std::fill(indexes, indexes + count, std::uint8_t{255});
     return;
   }
   std::vector<DeviceColour> row(static_cast<std::size_t>(count));
-  DrawCanvas->PixelRow(x, y, count, row.data());
+  State.DrawCanvas->PixelRow(x, y, count, row.data());
   // A screen is mostly runs of one colour: the search is made only where the colour changes.
   DeviceColour last = row[0];
   auto lastIndex = static_cast<std::uint8_t>(FirstIndexOf(last));
@@ -246,5 +261,22 @@ std::string TitleFromPath(const std::string& path) {
   if (dot != std::string::npos) name.erase(dot);
   return name;
 }
+
+namespace testing {
+
+void ResetColours() {
+  State = ColourState{};
+}
+DeviceColour FillColour() {
+  return State.FillColour;
+}
+std::int32_t FillBorder() {
+  return State.FillBorder;
+}
+bool FillBorderDrawn() {
+  return State.FillBorderDrawn;
+}
+
+}  // namespace testing
 
 }  // namespace graphics

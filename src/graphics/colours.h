@@ -11,31 +11,35 @@ namespace graphics {
 
 using platform::DeviceColour;
 
-// The surface of all drawing; set when the drawing window is created.
-extern platform::Canvas* DrawCanvas;
-extern std::int32_t ScreenWidth;
-extern std::int32_t ScreenHeight;
-// The executable's file name without directory and extension; the window caption.
-extern std::string ProgramTitle;
+// The colour indexes of the sixteen standard colours.
+inline constexpr std::int32_t BlackIndex = 0, BlueIndex = 1, GreenIndex = 2, CyanIndex = 3,
+                              RedIndex = 4, MagentaIndex = 5, BrownIndex = 6, LightGreyIndex = 7,
+                              DarkGreyIndex = 8, LightBlueIndex = 9, LightGreenIndex = 10,
+                              LightCyanIndex = 11, LightRedIndex = 12, LightMagentaIndex = 13,
+                              YellowIndex = 14, WhiteIndex = 15;
 
 struct PaletteColour {
   std::uint8_t Red, Green, Blue;  // 6-bit values 0 .. 63
 };
 extern const std::array<PaletteColour, 16> StandardPalette;
 
-extern std::array<DeviceColour, 256> ColourTable;
+// The surface of all drawing; the drawing window sets its own when it is created. Without one
+// (nullptr) drawing does nothing.
+void SetDrawCanvas(platform::Canvas* canvas);
+platform::Canvas* DrawCanvas();
+// The size of the screen, measured when the drawing window is created.
+void SetScreenSize(std::int32_t width, std::int32_t height);
+std::int32_t ScreenWidth();
+std::int32_t ScreenHeight();
+// The executable's file name without directory and extension; the window caption.
+const std::string& ProgramTitle();
+
+// The device colour of each colour index, as the screen shows it.
+const std::array<DeviceColour, 256>& ColourTable();
 // Bytes blue, green, red, 0 of the colour last requested for each index.
-extern std::array<std::array<std::uint8_t, 4>, 256> PaletteRGB;
-
-extern std::int32_t BlackIndex, BlueIndex, GreenIndex, CyanIndex, RedIndex, MagentaIndex,
-    BrownIndex, LightGreyIndex, DarkGreyIndex, LightBlueIndex, LightGreenIndex, LightCyanIndex,
-    LightRedIndex, LightMagentaIndex, YellowIndex, WhiteIndex;
-
-extern DeviceColour FillColour;
-extern std::int32_t FillBorder;
-extern bool FillBorderDrawn;
+const std::array<std::array<std::uint8_t, 4>, 256>& PaletteRGB();
 // The colour index behind text, or -1 for transparent; InitPalette makes it white.
-extern std::int32_t TextBackground;
+std::int32_t TextBackground();
 
 void ClearScreen();
 std::int32_t MaxX();

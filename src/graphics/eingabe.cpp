@@ -14,8 +14,6 @@
 
 namespace graphics {
 
-std::string DialogHint;
-
 namespace {
 
 bool IsDigit(char c) {

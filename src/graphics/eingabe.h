@@ -7,11 +7,10 @@
 
 namespace graphics {
 
-// The dialog's own hint; empty, so the dialog itself shows none (its cancel button has its own).
-extern std::string DialogHint;
-
 // Creates the one input dialog; needs the application object. Called once by the frame.
 void CreateEingabeDialog();
+// Deletes it again, before the application object goes.
+void DestroyEingabeDialog();
 
 // Shows the prompt with text in the edit field; text is the edit field's content when the
 // dialog closes. The cancel button and Esc end the program instead of returning.

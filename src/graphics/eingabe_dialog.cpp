@@ -20,14 +20,23 @@
 #include <limits>
 
 #include "graphics/eingabe.h"
+#include "graphics/testing.h"
 #include "platform/system.h"
 #include "platform/window_qt.h"
 
 namespace graphics {
 
-TEingabeDialog* EingabeDialog = nullptr;
-
 namespace {
+
+// The one input dialog, made by CreateEingabeDialog; it keeps its sizes from call to call.
+struct DialogState {
+  TEingabeDialog* EingabeDialog = nullptr;
+};
+
+DialogState State;
+
+// The dialog's own hint; empty, so the dialog itself shows none (its cancel button has its own).
+constexpr const char* DialogHint = "";
 
 constexpr int DesignHeight = 167;
 
@@ -133,7 +142,16 @@ void TEingabeDialog::keyPressEvent(QKeyEvent* e) {
 }
 
 void CreateEingabeDialog() {
-  if (EingabeDialog == nullptr) EingabeDialog = new TEingabeDialog();
+  if (State.EingabeDialog == nullptr) State.EingabeDialog = new TEingabeDialog();
+}
+
+void DestroyEingabeDialog() {
+  delete State.EingabeDialog;
+  State.EingabeDialog = nullptr;
+}
+
+TEingabeDialog* testing::EingabeDialog() {
+  return State.EingabeDialog;
 }
 
 namespace {
@@ -208,7 +226,7 @@ void HandBackActivation() {
 
 void InputString(const std::string& prompt, std::string& text) {
   CreateEingabeDialog();
-  TEingabeDialog& dialog = *EingabeDialog;
+  TEingabeDialog& dialog = *State.EingabeDialog;
   const QString promptText = QString::fromUtf8(prompt);
   const QString editText = QString::fromUtf8(text);
 

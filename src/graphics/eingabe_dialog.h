@@ -29,7 +29,4 @@ class TEingabeDialog : public QDialog {
   void showEvent(QShowEvent* e) override;
 };
 
-// The one instance, made by CreateEingabeDialog.
-extern TEingabeDialog* EingabeDialog;
-
 }  // namespace graphics

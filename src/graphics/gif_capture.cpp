@@ -15,7 +15,7 @@ void SaveScreenGif(const std::string& name, std::int32_t left, std::int32_t top,
 gif::ColourTable GifColours() {
   gif::ColourTable colours;
   for (std::size_t i = 0; i < 256; ++i) {
-    const auto& bgr0 = PaletteRGB[i];
+    const auto& bgr0 = PaletteRGB()[i];
     colours[i] = {bgr0[2], bgr0[1], bgr0[0]};
   }
   return colours;

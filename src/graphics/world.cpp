@@ -8,16 +8,22 @@
 
 #include "common/saturate.h"
 #include "graphics/colours.h"
+#include "graphics/testing.h"
 #include "graphics/text.h"
 
 namespace graphics {
 
-std::int32_t CurrentPointX = 0, CurrentPointY = 0;
-std::int32_t ViewLeft = 0, ViewRight = 0, ViewTop = 0, ViewBottom = 0;
-double WorldXMin = 0, WorldXMax = 0, WorldYMin = 0, WorldYMax = 0;
-double ScaleX = 0, ScaleY = 0;
-
 namespace {
+
+// The current point, shared by all viewports, and the one viewport with its world window.
+struct WorldState {
+  std::int32_t CurrentPointX = 0, CurrentPointY = 0;
+  std::int32_t ViewLeft = 0, ViewRight = 0, ViewTop = 0, ViewBottom = 0;
+  double WorldXMin = 0, WorldXMax = 0, WorldYMin = 0, WorldYMax = 0;
+  double ScaleX = 0, ScaleY = 0;  // pixels per world unit, set by SetWorld
+};
+
+WorldState State;
 
 constexpr std::int32_t OutOfRange = 2147483647;
 
@@ -127,40 +133,42 @@ bool Labelled(double format, std::int64_t n) {
 }  // namespace
 
 void MoveTo(std::int32_t x, std::int32_t y) {
-  CurrentPointX = x;
-  CurrentPointY = y;
+  State.CurrentPointX = x;
+  State.CurrentPointY = y;
 }
 
 void LineTo(std::int32_t x, std::int32_t y, std::int32_t colour) {
-  DrawLine(CurrentPointX, CurrentPointY, x, y, colour);
-  CurrentPointX = x;
-  CurrentPointY = y;
+  DrawLine(State.CurrentPointX, State.CurrentPointY, x, y, colour);
+  State.CurrentPointX = x;
+  State.CurrentPointY = y;
 }
 
 void SetViewport(std::int32_t left, std::int32_t right, std::int32_t top, std::int32_t bottom) {
-  ViewLeft = left;
-  ViewRight = right;
-  ViewTop = top;
-  ViewBottom = bottom;
+  State.ViewLeft = left;
+  State.ViewRight = right;
+  State.ViewTop = top;
+  State.ViewBottom = bottom;
 }
 
 void SetWorld(double xmin, double xmax, double ymin, double ymax) {
-  WorldXMin = xmin;
-  WorldXMax = xmax;
-  WorldYMin = ymin;
-  WorldYMax = ymax;
+  State.WorldXMin = xmin;
+  State.WorldXMax = xmax;
+  State.WorldYMin = ymin;
+  State.WorldYMax = ymax;
   // 64-bit differences: a viewport spanning the whole 32-bit range must not overflow.
-  ScaleX = static_cast<double>(std::int64_t{ViewRight} - ViewLeft) / (xmax - xmin);
-  ScaleY = static_cast<double>(std::int64_t{ViewBottom} - ViewTop) / (ymax - ymin);
+  State.ScaleX =
+      static_cast<double>(std::int64_t{State.ViewRight} - State.ViewLeft) / (xmax - xmin);
+  State.ScaleY =
+      static_cast<double>(std::int64_t{State.ViewBottom} - State.ViewTop) / (ymax - ymin);
 }
 
 std::int32_t WorldX(double x) {
-  const double v = (x - WorldXMin) * ScaleX + ViewLeft;
+  const double v = (x - State.WorldXMin) * State.ScaleX + State.ViewLeft;
   return ToPixel(v);
 }
 
 std::int32_t WorldY(double y) {
-  const double v = (WorldYMax - y) * ScaleY + ViewTop;
+  const double v = (State.WorldYMax - y) * State.ScaleY + State.ViewTop;
   return ToPixel(v);
 }
 
@@ -170,40 +178,40 @@ std::int32_t TickLength() {
 
 void DrawXAxis(const std::string& title, std::int32_t lineColour, std::int32_t labelColour,
                double originX, double originY, double from, double to, double step, double format) {
-  const std::uint8_t justifyH = TextJustifyH, justifyV = TextJustifyV;
+  const std::uint8_t justifyH = TextJustifyH(), justifyV = TextJustifyV();
   const std::int64_t tick = TickLength();
   const std::int32_t yA = WorldY(originY);
   DrawLine(WorldX(from), yA, WorldX(to), yA, lineColour);
   SetTextJustify(1, 2);
-  const std::int32_t width = DrawCanvas != nullptr ? DrawCanvas->Width() : 0;
+  const std::int32_t width = DrawCanvas() != nullptr ? DrawCanvas()->Width() : 0;
   double low = 0, high = 0;
-  NearInterval(WorldXMin, ScaleX, ViewLeft, width, low, high);
+  NearInterval(State.WorldXMin, State.ScaleX, State.ViewLeft, width, low, high);
   WalkTicks(originX, from, to, step, low, high, [&](double t, std::int64_t n) {
     const std::int32_t x = WorldX(t);
     if (!NearPicture(x, width)) return false;
     DrawLine(x, yA, x, SaturateInt32(yA + tick), lineColour);
     if (Labelled(format, n))
-      WriteText(x, SaturateInt32(yA + tick + CharHeight), FormatReal(t, format), labelColour);
+      WriteText(x, SaturateInt32(yA + tick + CharHeight()), FormatReal(t, format), labelColour);
     return true;
   });
   SetTextJustify(2, 2);
-  WriteText(WorldX(to), SaturateInt32(yA + 2 * tick + 2 * std::int64_t{CharHeight}), title,
+  WriteText(WorldX(to), SaturateInt32(yA + 2 * tick + 2 * std::int64_t{CharHeight()}), title,
             labelColour);
   SetTextJustify(justifyH, justifyV);
 }
 
 void DrawYAxis(const std::string& title, std::int32_t lineColour, std::int32_t labelColour,
                double originX, double originY, double from, double to, double step, double format) {
-  const std::uint8_t justifyH = TextJustifyH, justifyV = TextJustifyV;
+  const std::uint8_t justifyH = TextJustifyH(), justifyV = TextJustifyV();
   const std::int64_t tick = TickLength();
   std::int64_t w = 0, d = 0;
   SplitFormat(format, w, d);
   const std::int32_t xA = WorldX(originX);
   DrawLine(xA, WorldY(from), xA, WorldY(to), lineColour);
   SetTextJustify(2, 1);
-  const std::int32_t height = DrawCanvas != nullptr ? DrawCanvas->Height() : 0;
+  const std::int32_t height = DrawCanvas() != nullptr ? DrawCanvas()->Height() : 0;
   double low = 0, high = 0;
-  NearInterval(WorldYMax, -ScaleY, ViewTop, height, low, high);
+  NearInterval(State.WorldYMax, -State.ScaleY, State.ViewTop, height, low, high);
   WalkTicks(originY, from, to, step, low, high, [&](double t, std::int64_t n) {
     const std::int32_t y = WorldY(t);
     if (!NearPicture(y, height)) return false;
@@ -213,7 +221,7 @@ void DrawYAxis(const std::string& title, std::int32_t lineColour, std::int32_t l
     return true;
   });
   SetTextJustify(2, 2);
-  WriteText(SaturateInt32(xA - tick - (w + d + 2) * std::int64_t{CharWidth}), WorldY(to), title,
+  WriteText(SaturateInt32(xA - tick - (w + d + 2) * std::int64_t{CharWidth()}), WorldY(to), title,
             labelColour);
   SetTextJustify(justifyH, justifyV);
 }
@@ -243,5 +251,19 @@ std::string FormatReal(double value, double format) {
     digits.insert(0, static_cast<std::size_t>(field) - digits.size(), ' ');
   return digits;
 }
+
+namespace testing {
+
+void ResetWorld() {
+  State = WorldState{};
+}
+std::int32_t CurrentPointX() {
+  return State.CurrentPointX;
+}
+std::int32_t CurrentPointY() {
+  return State.CurrentPointY;
+}
+
+}  // namespace testing
 
 }  // namespace graphics

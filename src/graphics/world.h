@@ -7,11 +7,6 @@
 
 namespace graphics {
 
-extern std::int32_t CurrentPointX, CurrentPointY;
-extern std::int32_t ViewLeft, ViewRight, ViewTop, ViewBottom;
-extern double WorldXMin, WorldXMax, WorldYMin, WorldYMax;
-extern double ScaleX, ScaleY;  // pixels per world unit, set by SetWorld
-
 void MoveTo(std::int32_t x, std::int32_t y);
 void LineTo(std::int32_t x, std::int32_t y, std::int32_t colour);
 

@@ -109,7 +109,7 @@ TEST_F(RunningDisplay, FirstStepOfARunOnlyPlacesThePens) {
 TEST_F(RunningDisplay, EndDateLineIsRewrittenEvenWithoutSteps) {
   app::TimeStep = 55;
   app::StepDelay = 0;
-  const int ch = graphics::CharHeight;
+  const int ch = graphics::CharHeight();
   const int bottom = graphics::MaxY() - 5 * ch;
   EXPECT_EQ(screen.Count(graphics::BlackIndex, 0, 300, bottom - ch, bottom), 0);
   app::AdvanceBatch();
@@ -267,7 +267,7 @@ TEST_F(RunningDisplay, MissingPlanetaryFilesEndTheBatchAtTheLastCompletedStep) {
   test_support::TemporaryDirectory empty("app-no-planets");
   app::StepDelay = 1;
   EXPECT_NEAR(TickDays(), 22, Minute);
-  const int ch = graphics::CharHeight;
+  const int ch = graphics::CharHeight();
   const int dateBottom = graphics::MaxY() - 5 * ch;
   const auto endDate = screen.Rows(dateBottom - ch, dateBottom);
   const int left = LeftCurve(), right = RightCurve();
@@ -305,7 +305,7 @@ TEST_F(RunningDisplay, MissingPlanetaryFilesEndTheBatchAtTheLastCompletedStep) {
 TEST_F(RunningDisplay, ALongBatchGoesOnOverTicksAndKeysWaitForItsEnd) {
   app::TimeStep = 27.5 / 20000;  // 20000 steps: several times what one tick draws
   app::StepDelay = 4;
-  const int ch = graphics::CharHeight;
+  const int ch = graphics::CharHeight();
   const int dateBottom = graphics::MaxY() - 5 * ch;
   const auto noEndDate = screen.Rows(dateBottom - ch, dateBottom);
   double days = TickDays();

@@ -99,7 +99,7 @@ TEST_P(LayoutTest, PanelsAxesAndTitlesSitWhereTheScreenSizePutsThem) {
   }
 
   // Titles: the rows given are the bottoms of the texts.
-  const int ch = graphics::CharHeight;
+  const int ch = graphics::CharHeight();
   EXPECT_NEAR(CentreOfColour(ch + 1, 2 * ch, graphics::BlackIndex), c.titleCentre, 3);
   EXPECT_NEAR(CentreOfColour(6 * ch + 1, 7 * ch, graphics::BrownIndex), c.leftTitleCentre, 3);
   EXPECT_NEAR(CentreOfColour(6 * ch + 1, 7 * ch, graphics::RedIndex), c.rightTitleCentre, 3);
@@ -125,13 +125,13 @@ TEST(DateTextTest, LayoutWritesTheStartDateLine) {
   Screen screen(1024, 768);
   app::CurrentDate = {5, 3, 1990};
   app::DrawLayout();
-  const int ch = graphics::CharHeight;
+  const int ch = graphics::CharHeight();
   const int bottom = graphics::MaxY() - 6 * ch;
   const auto drawn = screen.Rows(bottom - ch, bottom);
-  EXPECT_GT(CountColour(drawn, graphics::ColourTable[graphics::BlackIndex]), 0);
-  graphics::WriteText(graphics::CharWidth, bottom, " von:  5. 3.1990", graphics::BlackIndex);
+  EXPECT_GT(CountColour(drawn, graphics::ColourTable()[graphics::BlackIndex]), 0);
+  graphics::WriteText(graphics::CharWidth(), bottom, " von:  5. 3.1990", graphics::BlackIndex);
   EXPECT_EQ(screen.Rows(bottom - ch, bottom), drawn);
-  graphics::WriteText(graphics::CharWidth, bottom, " von: 05.03.1990", graphics::BlackIndex);
+  graphics::WriteText(graphics::CharWidth(), bottom, " von: 05.03.1990", graphics::BlackIndex);
   EXPECT_NE(screen.Rows(bottom - ch, bottom), drawn);
 }
 

@@ -23,18 +23,17 @@ std::vector<platform::DeviceColour> Pixels(const platform::Canvas& canvas) {
 
 TEST(RenderRun, ReportsEachBatchOnItsCanvasAndGivesTheSurfaceBack) {
   platform::Canvas other(50, 40);
-  graphics::DrawCanvas = &other;
-  graphics::ScreenWidth = 50;
-  graphics::ScreenHeight = 40;
+  graphics::SetDrawCanvas(&other);
+  graphics::SetScreenSize(50, 40);
   platform::Canvas canvas(640, 480);
   std::vector<std::int32_t> seen;
   std::vector<astro::CalDate> dates;
   app::RenderRun(canvas, {1, 1, 1990}, 1.00, 0.05, 3, [&](std::int32_t batch) {
     seen.push_back(batch);
     dates.push_back(app::CurrentDate);
-    EXPECT_EQ(graphics::DrawCanvas, &canvas);
-    EXPECT_EQ(graphics::ScreenWidth, 640);
-    EXPECT_EQ(graphics::ScreenHeight, 480);
+    EXPECT_EQ(graphics::DrawCanvas(), &canvas);
+    EXPECT_EQ(graphics::ScreenWidth(), 640);
+    EXPECT_EQ(graphics::ScreenHeight(), 480);
     EXPECT_EQ(graphics::MaxX(), 639);
   });
   EXPECT_EQ(seen, (std::vector<std::int32_t>{0, 1, 2, 3}));
@@ -45,13 +44,13 @@ TEST(RenderRun, ReportsEachBatchOnItsCanvasAndGivesTheSurfaceBack) {
   EXPECT_EQ(dates[1].Month, 1);
   EXPECT_EQ(dates[3].Day, 24);
   EXPECT_EQ(dates[3].Month, 3);
-  EXPECT_EQ(graphics::DrawCanvas, &other);
-  EXPECT_EQ(graphics::ScreenWidth, 50);
-  EXPECT_EQ(graphics::ScreenHeight, 40);
+  EXPECT_EQ(graphics::DrawCanvas(), &other);
+  EXPECT_EQ(graphics::ScreenWidth(), 50);
+  EXPECT_EQ(graphics::ScreenHeight(), 40);
   // The palette of a first start: blue curve pixels on the new canvas, nothing on the other.
-  EXPECT_EQ(graphics::ColourTable[graphics::BlueIndex], 0xA00000u);
+  EXPECT_EQ(graphics::ColourTable()[graphics::BlueIndex], 0xA00000u);
   EXPECT_EQ(Pixels(other), std::vector<platform::DeviceColour>(50 * 40, 0xFFFFFFu));
-  graphics::DrawCanvas = nullptr;
+  graphics::SetDrawCanvas(nullptr);
 }
 
 TEST(RenderRun, PictureDoesNotDependOnWhatWasDrawnBefore) {

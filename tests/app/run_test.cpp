@@ -27,6 +27,7 @@
 #include "frame/grundfenster.h"
 #include "graphics/colours.h"
 #include "graphics/eingabe_dialog.h"
+#include "graphics/testing.h"
 #include "graphics/text.h"
 #include "platform/system.h"
 #include "test_support.h"
@@ -54,13 +55,14 @@ class DialogUser {
 
  private:
   void Answer() {
-    graphics::TEingabeDialog* dialog = graphics::EingabeDialog;
+    graphics::TEingabeDialog* dialog = graphics::testing::EingabeDialog();
     if (busy_ || dialog == nullptr || !dialog->isVisible() || Seen.size() > 20) return;
     busy_ = true;
     if (Seen.empty()) {
       HelpTextShown = CountBlackInTopRows() > 0;
-      TextBelowTheFirstLine = CountBlack(2 * graphics::CharWidth + 3,
-                                         2 * graphics::CharWidth + 4 * graphics::CharHeight) > 0;
+      TextBelowTheFirstLine =
+          CountBlack(2 * graphics::CharWidth() + 3,
+                     2 * graphics::CharWidth() + 4 * graphics::CharHeight()) > 0;
     }
     Seen.emplace_back(dialog->Label1->text().toStdString(), dialog->Edit->text().toStdString());
     // A tick arriving from inside the dialog must start nothing.
@@ -83,7 +85,7 @@ class DialogUser {
     busy_ = false;
   }
 
-  static int CountBlackInTopRows() { return CountBlack(0, 2 * graphics::CharWidth + 2); }
+  static int CountBlackInTopRows() { return CountBlack(0, 2 * graphics::CharWidth() + 2); }
   static int CountBlack(int fromRow, int toRow) {
     int count = 0;
     for (int y = fromRow; y <= toRow; ++y)

@@ -20,21 +20,19 @@ class Screen {
  public:
   Screen(int width, int height)
       : canvas_(std::make_unique<platform::Canvas>(width, height)),
-        previous_(graphics::DrawCanvas),
-        previousWidth_(graphics::ScreenWidth),
-        previousHeight_(graphics::ScreenHeight) {
-    graphics::DrawCanvas = canvas_.get();
-    graphics::ScreenWidth = width;
-    graphics::ScreenHeight = height;
+        previous_(graphics::DrawCanvas()),
+        previousWidth_(graphics::ScreenWidth()),
+        previousHeight_(graphics::ScreenHeight()) {
+    graphics::SetDrawCanvas(canvas_.get());
+    graphics::SetScreenSize(width, height);
     graphics::InitColourTable();
     graphics::InitPalette();
     graphics::SetTextFont("Courier", 10, 0);
     graphics::ClearScreen();
   }
   ~Screen() {
-    graphics::DrawCanvas = previous_;
-    graphics::ScreenWidth = previousWidth_;
-    graphics::ScreenHeight = previousHeight_;
+    graphics::SetDrawCanvas(previous_);
+    graphics::SetScreenSize(previousWidth_, previousHeight_);
   }
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
@@ -52,7 +50,7 @@ class Screen {
     int count = 0;
     for (int y = top; y <= bottom; ++y)
       for (int x = left; x <= right; ++x)
-        if (canvas_->Pixel(x, y) == graphics::ColourTable[index]) ++count;
+        if (canvas_->Pixel(x, y) == graphics::ColourTable()[index]) ++count;
     return count;
   }
 

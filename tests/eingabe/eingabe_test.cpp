@@ -25,6 +25,7 @@
 
 #include "graphics/colours.h"
 #include "graphics/eingabe_dialog.h"
+#include "graphics/testing.h"
 #include "graphics/text.h"
 #include "platform/canvas.h"
 #include "platform/system.h"
@@ -34,8 +35,8 @@ extern char** environ;
 
 namespace {
 
-using graphics::EingabeDialog;
 using graphics::TEingabeDialog;
+using graphics::testing::EingabeDialog;
 using Action = std::function<void(TEingabeDialog&)>;
 
 // Runs one action each time the dialog is shown modally, in order; each action must close it.
@@ -45,16 +46,16 @@ class DialogDriver {
   explicit DialogDriver(std::deque<Action> actions) : actions_(std::move(actions)) {
     QObject::connect(&timer_, &QTimer::timeout, [this] {
       QWidget* modal = QApplication::activeModalWidget();
-      if (modal == nullptr || modal != EingabeDialog || !modal->isVisible()) return;
+      if (modal == nullptr || modal != EingabeDialog() || !modal->isVisible()) return;
       if (actions_.empty()) {
         ADD_FAILURE() << "the dialog was shown more often than expected";
-        EingabeDialog->close();
+        EingabeDialog()->close();
         return;
       }
       Action action = std::move(actions_.front());
       actions_.pop_front();
       ++shown_;
-      action(*EingabeDialog);
+      action(*EingabeDialog());
     });
     timer_.start(5);
   }
@@ -83,8 +84,7 @@ std::string Text(const QString& s) {
 class InputDialog : public ::testing::Test {
  protected:
   void SetUp() override {
-    delete EingabeDialog;
-    EingabeDialog = nullptr;
+    graphics::DestroyEingabeDialog();
     graphics::CreateEingabeDialog();
     window = std::make_unique<QWidget>();
     window->setWindowFlags(Qt::FramelessWindowHint);
@@ -93,7 +93,8 @@ class InputDialog : public ::testing::Test {
     window->activateWindow();
     platform::SetDrawingWindow(window.get());
     canvas = std::make_unique<platform::Canvas>(400, 100);
-    graphics::DrawCanvas = canvas.get();
+    graphics::testing::Reset();
+    graphics::SetDrawCanvas(canvas.get());
     graphics::InitColourTable();
     graphics::SetTextFont("Courier", 10, 0);
     graphics::SetTextBackground(graphics::WhiteIndex);
@@ -101,7 +102,7 @@ class InputDialog : public ::testing::Test {
   }
   void TearDown() override {
     platform::SetDrawingWindow(nullptr);
-    graphics::DrawCanvas = nullptr;
+    graphics::testing::Reset();
   }
   std::unique_ptr<QWidget> window;
   std::unique_ptr<platform::Canvas> canvas;
@@ -120,7 +121,7 @@ Action Measure(Geometry& g) {
 }
 
 TEST_F(InputDialog, DesignedComponents) {
-  TEingabeDialog& dialog = *EingabeDialog;
+  TEingabeDialog& dialog = *EingabeDialog();
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(dialog.OKBtn->text(), "OK");
   EXPECT_EQ(dialog.EscBtn->text(), "Abbruch");
@@ -172,7 +173,7 @@ TEST_F(InputDialog, OrdinaryPromptCentredWithItsTextSelected) {
   graphics::InputString(prompt, text);
   EXPECT_TRUE(checked);
   EXPECT_EQ(text, "17");
-  EXPECT_FALSE(EingabeDialog->isVisible());
+  EXPECT_FALSE(EingabeDialog()->isVisible());
   // The start of a run waits for the drawing window to be active again.
   EXPECT_TRUE(QTest::qWaitFor([] { return platform::DrawingWindowActive(); }, 2000));
 }
@@ -311,7 +312,7 @@ TEST_F(InputDialog, IntegerRepeatsWithTheBellUntilItConverts) {
   const auto keep = [&](TEingabeDialog& dialog) {
     shownTexts.push_back(Text(dialog.Edit->text()));
   };
-  const std::int32_t cursorBefore = graphics::CursorX;
+  const std::int32_t cursorBefore = graphics::testing::CursorX();
   DialogDriver driver({[&](TEingabeDialog& d) {
                          keep(d);
                          Type(d, "12 ");
@@ -336,7 +337,7 @@ TEST_F(InputDialog, IntegerRepeatsWithTheBellUntilItConverts) {
   // Two wrong entries, two bell characters at the cursor.
   const int bellWidth = canvas->TextWidth("\x07");
   ASSERT_GT(bellWidth, 0);
-  EXPECT_EQ(graphics::CursorX, cursorBefore + 2 * bellWidth);
+  EXPECT_EQ(graphics::testing::CursorX(), cursorBefore + 2 * bellWidth);
 }
 
 TEST_F(InputDialog, RealAcceptsACommaAndKeepsIt) {
@@ -385,12 +386,12 @@ int ChildMain(int argc, char** argv, const std::string& flag) {
   graphics::CreateEingabeDialog();
   QTimer timer;
   QObject::connect(&timer, &QTimer::timeout, [&] {
-    if (QApplication::activeModalWidget() != EingabeDialog) return;
+    if (QApplication::activeModalWidget() != EingabeDialog()) return;
     if (flag == "--child-esc-key")
-      QTest::keyClick(EingabeDialog->Edit, Qt::Key_Escape);
+      QTest::keyClick(EingabeDialog()->Edit, Qt::Key_Escape);
     else
-      QTest::mouseClick(EingabeDialog->EscBtn, Qt::LeftButton);
-    EingabeDialog->close();  // only reached if the program did not end
+      QTest::mouseClick(EingabeDialog()->EscBtn, Qt::LeftButton);
+    EingabeDialog()->close();  // only reached if the program did not end
   });
   timer.start(5);
   QTimer::singleShot(20000, [] { std::_Exit(4); });  // never hang the suite

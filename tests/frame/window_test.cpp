@@ -22,6 +22,7 @@
 #include "frame/fenster_graf.h"
 #include "frame/grundfenster.h"
 #include "graphics/colours.h"
+#include "graphics/testing.h"
 #include "graphics/text.h"
 #include "platform/system.h"
 
@@ -67,22 +68,22 @@ TEST_F(Window, CoversTheScreenWhiteWithoutFrame) {
   EXPECT_EQ(window.geometry(), screen);
   EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
   EXPECT_EQ(window.cursor().shape(), Qt::CrossCursor);
-  EXPECT_EQ(window.windowTitle().toStdString(), graphics::ProgramTitle);
-  EXPECT_EQ(graphics::ProgramTitle, "frame_window_test");
-  EXPECT_EQ(graphics::DrawCanvas, &window.DrawingCanvas());
-  EXPECT_EQ(graphics::ScreenWidth, screen.width());
-  EXPECT_EQ(graphics::ScreenHeight, screen.height());
+  EXPECT_EQ(window.windowTitle().toStdString(), graphics::ProgramTitle());
+  EXPECT_EQ(graphics::ProgramTitle(), "frame_window_test");
+  EXPECT_EQ(graphics::DrawCanvas(), &window.DrawingCanvas());
+  EXPECT_EQ(graphics::ScreenWidth(), screen.width());
+  EXPECT_EQ(graphics::ScreenHeight(), screen.height());
   EXPECT_EQ(graphics::MaxX(), screen.width() - 1);
-  EXPECT_EQ(graphics::CursorX, graphics::CharWidth);
-  EXPECT_EQ(graphics::CursorY, graphics::CharHeight);
-  EXPECT_GT(graphics::CharWidth, 0);
-  EXPECT_EQ(graphics::ColourTable[graphics::RedIndex], 0x0000FFu);
+  EXPECT_EQ(graphics::testing::CursorX(), graphics::CharWidth());
+  EXPECT_EQ(graphics::testing::CursorY(), graphics::CharHeight());
+  EXPECT_GT(graphics::CharWidth(), 0);
+  EXPECT_EQ(graphics::ColourTable()[graphics::RedIndex], 0x0000FFu);
   EXPECT_EQ(window.Timer->interval(), 1);
   EXPECT_EQ(window.Timer->timerType(), Qt::PreciseTimer);
 
   frame::InitGraphics("Courier", 10, 0);
   EXPECT_EQ(window.DrawingCanvas().FontName(), "Courier");
-  EXPECT_EQ(graphics::CharHeight, window.DrawingCanvas().TextHeight("T"));
+  EXPECT_EQ(graphics::CharHeight(), window.DrawingCanvas().TextHeight("T"));
   const QImage shown = window.grab().toImage();
   EXPECT_EQ(shown.size(), screen.size());
   for (int y = 0; y < shown.height(); y += 7)

@@ -11,6 +11,7 @@
 #include "common/io_error.h"
 #include "gif_test_support.h"
 #include "graphics/colours.h"
+#include "graphics/testing.h"
 #include "platform/canvas.h"
 
 namespace {
@@ -23,16 +24,16 @@ class GifCaptureTest : public ::testing::Test {
  protected:
   void UseScreen(int width, int height) {
     canvas_ = std::make_unique<platform::Canvas>(width, height);
-    graphics::DrawCanvas = canvas_.get();
-    graphics::ScreenWidth = width;
-    graphics::ScreenHeight = height;
+    graphics::testing::Reset();
+    graphics::SetDrawCanvas(canvas_.get());
+    graphics::SetScreenSize(width, height);
     graphics::InitPalette();
   }
-  void TearDown() override { graphics::DrawCanvas = nullptr; }
+  void TearDown() override { graphics::testing::Reset(); }
 
   void Paint(int left, int top, int right, int bottom, std::int32_t index) {
     canvas_->SetBrushStyle(platform::BrushStyle::Solid);
-    canvas_->SetBrushColour(graphics::ColourTable[static_cast<std::size_t>(index)]);
+    canvas_->SetBrushColour(graphics::ColourTable()[static_cast<std::size_t>(index)]);
     canvas_->FillRect(left, top, right, bottom);
   }
 
@@ -140,9 +141,9 @@ TEST_F(GifCaptureTest, ScanLineOfIndexesIsWhatEachPixelGives) {
   Paint(3, 1, 9, 2, graphics::BlueIndex);
   canvas_->SetPixel(9, 1, 0xFCFCFC);
   canvas_->SetPixel(10, 1, 0x123456);
-  canvas_->SetPixel(11, 1, graphics::ColourTable[graphics::BlueIndex]);
+  canvas_->SetPixel(11, 1, graphics::ColourTable()[graphics::BlueIndex]);
   canvas_->SetPixel(12, 1, 0x123456);
-  canvas_->SetPixel(39, 1, graphics::ColourTable[graphics::LightRedIndex]);
+  canvas_->SetPixel(39, 1, graphics::ColourTable()[graphics::LightRedIndex]);
   struct Case {
     int X, Y, Count;
   };

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "graphics/colours.h"
+#include "graphics/testing.h"
 
 namespace {
 
@@ -17,18 +18,17 @@ struct Box {
   bool operator==(const Box&) const = default;
 };
 
-class Text : public testing::Test {
+class Text : public ::testing::Test {
  protected:
   void SetUp() override {
-    DrawCanvas = &canvas;
-    ScreenWidth = canvas.Width();
-    ScreenHeight = canvas.Height();
+    graphics::testing::Reset();
+    SetDrawCanvas(&canvas);
+    SetScreenSize(canvas.Width(), canvas.Height());
     InitColourTable();
     InitPalette();
-    SetTextJustify(0, 0);
     SetTextFont("Courier", 10, 0);
   }
-  void TearDown() override { DrawCanvas = nullptr; }
+  void TearDown() override { graphics::testing::Reset(); }
 
   // The bounding box of everything that is not white.
   Box Drawn() const {
@@ -97,11 +97,11 @@ TEST_F(Text, OpaqueCellHoldsOnlyTextAndBackgroundColours) {
   WriteText(10, 40, "Nordpol rel. zum Ekliptikpol", RedIndex);
   const Box cell = Drawn();
   EXPECT_EQ(ColoursIn(cell),
-            (std::set<DeviceColour>{ColourTable[YellowIndex], ColourTable[RedIndex]}));
+            (std::set<DeviceColour>{ColourTable()[YellowIndex], ColourTable()[RedIndex]}));
 }
 
 TEST_F(Text, TransparentTextKeepsTheGroundAroundTheGlyphs) {
-  canvas.SetBrushColour(ColourTable[LightGreenIndex]);
+  canvas.SetBrushColour(ColourTable()[LightGreenIndex]);
   canvas.FillRect(0, 0, 320, 200);
   SetTextBackground(-1);
   canvas.SetBrushColour(0x123456);
@@ -111,9 +111,10 @@ TEST_F(Text, TransparentTextKeepsTheGroundAroundTheGlyphs) {
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 320; ++x) {
       all.insert(canvas.Pixel(x, y));
-      black += canvas.Pixel(x, y) == ColourTable[BlackIndex];
+      black += canvas.Pixel(x, y) == ColourTable()[BlackIndex];
     }
-  EXPECT_EQ(all, (std::set<DeviceColour>{ColourTable[LightGreenIndex], ColourTable[BlackIndex]}));
+  EXPECT_EQ(all,
+            (std::set<DeviceColour>{ColourTable()[LightGreenIndex], ColourTable()[BlackIndex]}));
   EXPECT_GT(black, 10);
   EXPECT_EQ(canvas.BrushColour(), 0x123456u) << "brush restored";
   EXPECT_EQ(canvas.GetBrushStyle(), platform::BrushStyle::Solid);
@@ -123,7 +124,7 @@ TEST_F(Text, FontColourStaysAfterWriteTextBrushDoesNot) {
   canvas.SetBrushColour(0x010203);
   SetTextBackground(WhiteIndex);
   WriteText(5, 30, "x", MagentaIndex);
-  EXPECT_EQ(canvas.FontColour(), ColourTable[MagentaIndex]);
+  EXPECT_EQ(canvas.FontColour(), ColourTable()[MagentaIndex]);
   EXPECT_EQ(canvas.BrushColour(), 0x010203u);
 }
 
@@ -132,14 +133,33 @@ TEST_F(Text, OnlyOneMeansBold) {
   EXPECT_FALSE(canvas.FontBold());
   SetTextFont("Courier", 10, 1);
   EXPECT_TRUE(canvas.FontBold());
-  EXPECT_EQ(CharWidth, canvas.TextWidth("T"));
-  EXPECT_EQ(CharHeight, canvas.TextHeight("T"));
-  const int small = CharHeight;
+  EXPECT_EQ(CharWidth(), canvas.TextWidth("T"));
+  EXPECT_EQ(CharHeight(), canvas.TextHeight("T"));
+  const int small = CharHeight();
   MoveTextCursor(7, 9);
   SetTextFont("Courier", 20, 0);
-  EXPECT_GT(CharHeight, small);
-  EXPECT_EQ(CursorX, 7) << "the cursor stays";
-  EXPECT_EQ(CursorY, 9);
+  EXPECT_GT(CharHeight(), small);
+  EXPECT_EQ(graphics::testing::CursorX(), 7) << "the cursor stays";
+  EXPECT_EQ(graphics::testing::CursorY(), 9);
+}
+
+// As the drawing window's creation does it: the cell of the canvas's font of the moment, with
+// font and cursor left alone.
+TEST_F(Text, MeasureCharSizeTakesTheCanvasFont) {
+  MoveTextCursor(7, 9);
+  canvas.SetFont("Courier", 24, true);
+  const int bigWidth = canvas.TextWidth("T"), bigHeight = canvas.TextHeight("T");
+  ASSERT_NE(CharHeight(), bigHeight) << "SetTextFont measured the 10 point font";
+  MeasureCharSize();
+  EXPECT_EQ(CharWidth(), bigWidth);
+  EXPECT_EQ(CharHeight(), bigHeight);
+  EXPECT_EQ(canvas.FontSize(), 24);
+  EXPECT_TRUE(canvas.FontBold());
+  EXPECT_EQ(graphics::testing::CursorX(), 7);
+  EXPECT_EQ(graphics::testing::CursorY(), 9);
+  SetDrawCanvas(nullptr);
+  MeasureCharSize();
+  EXPECT_EQ(CharHeight(), bigHeight) << "without a canvas nothing is measured";
 }
 
 TEST_F(Text, WriteAtCursorWrapsOnlyPastMaxX) {
@@ -147,38 +167,39 @@ TEST_F(Text, WriteAtCursorWrapsOnlyPastMaxX) {
   const int w = canvas.TextWidth(text);
   MoveTextCursor(MaxX() - w, 40);
   WriteAtCursor(text);
-  EXPECT_EQ(CursorX, MaxX());
-  EXPECT_EQ(CursorY, 40) << "exactly at MaxX: no wrap";
+  EXPECT_EQ(graphics::testing::CursorX(), MaxX());
+  EXPECT_EQ(graphics::testing::CursorY(), 40) << "exactly at MaxX: no wrap";
 
   MoveTextCursor(MaxX() - w + 1, 40);
   WriteAtCursor(text);
-  EXPECT_EQ(CursorX, CharWidth + w);
-  EXPECT_EQ(CursorY, 40 + CharHeight);
+  EXPECT_EQ(graphics::testing::CursorX(), CharWidth() + w);
+  EXPECT_EQ(graphics::testing::CursorY(), 40 + CharHeight());
 }
 
 TEST_F(Text, CursorLinesStandOnDifferentRows) {
   SetTextBackground(LightGreyIndex);
   MoveTextCursor(20, 60);
   WriteAtCursor("T");
-  EXPECT_EQ(Drawn(), (Box{20, 60, 20 + CharWidth - 1, 60 + CharHeight - 1}));
+  EXPECT_EQ(Drawn(), (Box{20, 60, 20 + CharWidth() - 1, 60 + CharHeight() - 1}));
   ClearScreen();
   MoveTextCursor(20, 60);
   WriteLineAtCursor("T");
-  EXPECT_EQ(Drawn(), (Box{20, 60 - CharHeight, 20 + CharWidth - 1, 59}));
-  EXPECT_EQ(CursorX, CharWidth);
-  EXPECT_EQ(CursorY, 60 + CharHeight);
+  EXPECT_EQ(Drawn(), (Box{20, 60 - CharHeight(), 20 + CharWidth() - 1, 59}));
+  EXPECT_EQ(graphics::testing::CursorX(), CharWidth());
+  EXPECT_EQ(graphics::testing::CursorY(), 60 + CharHeight());
 }
 
 TEST_F(Text, WriteLineAtCursorStopsAtTheScreenHeight) {
-  MoveTextCursor(30, ScreenHeight - 1);
+  MoveTextCursor(30, ScreenHeight() - 1);
   WriteLineAtCursor("");
-  EXPECT_EQ(CursorY, ScreenHeight - 1 + CharHeight);
-  EXPECT_EQ(CursorX, CharWidth);
+  EXPECT_EQ(graphics::testing::CursorY(), ScreenHeight() - 1 + CharHeight());
+  EXPECT_EQ(graphics::testing::CursorX(), CharWidth());
   WriteLineAtCursor("unten");
-  EXPECT_EQ(CursorY, ScreenHeight - 1 + CharHeight) << "at or below the screen: stays";
-  MoveTextCursor(30, ScreenHeight);
+  EXPECT_EQ(graphics::testing::CursorY(), ScreenHeight() - 1 + CharHeight())
+      << "at or below the screen: stays";
+  MoveTextCursor(30, ScreenHeight());
   WriteLineAtCursor("x");
-  EXPECT_EQ(CursorY, ScreenHeight);
+  EXPECT_EQ(graphics::testing::CursorY(), ScreenHeight());
 }
 
 TEST_F(Text, EmptyLineOnlyMovesTheCursor) {
@@ -186,7 +207,7 @@ TEST_F(Text, EmptyLineOnlyMovesTheCursor) {
   SetTextBackground(LightGreyIndex);
   WriteLineAtCursor("");
   EXPECT_EQ(Drawn(), Box{}) << "nothing drawn";
-  EXPECT_EQ(CursorY, 50 + CharHeight);
+  EXPECT_EQ(graphics::testing::CursorY(), 50 + CharHeight());
 }
 
 }  // namespace

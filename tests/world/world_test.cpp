@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "graphics/colours.h"
+#include "graphics/testing.h"
 #include "graphics/text.h"
 #include "platform/canvas.h"
 
@@ -22,21 +23,22 @@ using namespace graphics;
 
 constexpr std::int32_t Far = 2147483647;
 
-// Kept first: the current point of a fresh program is (0, 0).
+// The current point of a fresh program is (0, 0).
 TEST(CurrentPoint, LineToWithoutMoveToStartsAtTheOrigin) {
+  graphics::testing::Reset();
   platform::Canvas canvas(40, 40);
-  DrawCanvas = &canvas;
+  SetDrawCanvas(&canvas);
   InitColourTable();
   LineTo(20, 20, BlackIndex);
-  EXPECT_EQ(canvas.Pixel(0, 0), ColourTable[BlackIndex]);
-  EXPECT_EQ(canvas.Pixel(10, 10), ColourTable[BlackIndex]);
-  EXPECT_EQ(canvas.Pixel(10, 11), ColourTable[WhiteIndex]);
-  EXPECT_EQ(CurrentPointX, 20);
-  EXPECT_EQ(CurrentPointY, 20);
+  EXPECT_EQ(canvas.Pixel(0, 0), ColourTable()[BlackIndex]);
+  EXPECT_EQ(canvas.Pixel(10, 10), ColourTable()[BlackIndex]);
+  EXPECT_EQ(canvas.Pixel(10, 11), ColourTable()[WhiteIndex]);
+  EXPECT_EQ(graphics::testing::CurrentPointX(), 20);
+  EXPECT_EQ(graphics::testing::CurrentPointY(), 20);
   // A polyline continues from where the last LineTo ended.
   LineTo(20, 30, BlackIndex);
-  EXPECT_EQ(canvas.Pixel(20, 25), ColourTable[BlackIndex]);
-  DrawCanvas = nullptr;
+  EXPECT_EQ(canvas.Pixel(20, 25), ColourTable()[BlackIndex]);
+  graphics::testing::Reset();
 }
 
 TEST(WorldMapping, ViewportAndWorldWindowCorners) {
@@ -142,19 +144,18 @@ class AxisCanvas : public ::testing::Test {
  protected:
   void Use(int width, int height) {
     canvas = std::make_unique<platform::Canvas>(width, height);
-    DrawCanvas = canvas.get();
+    graphics::testing::Reset();
+    SetDrawCanvas(canvas.get());
     InitColourTable();
     SetTextFont("Courier", 10, 0);
-    SetTextBackground(WhiteIndex);
-    SetTextJustify(0, 0);
   }
   // A second canvas of the same size, on which the expected picture is drawn by hand.
   void UseReference() {
     reference = std::make_unique<platform::Canvas>(canvas->Width(), canvas->Height());
-    DrawCanvas = reference.get();
+    SetDrawCanvas(reference.get());
     SetTextFont("Courier", 10, 0);
   }
-  void TearDown() override { DrawCanvas = nullptr; }
+  void TearDown() override { graphics::testing::Reset(); }
 
   // Number of pixels in which the two pictures differ (the first few are reported).
   int Differences() {
@@ -182,28 +183,28 @@ TEST_F(AxisCanvas, LinesToFarCoordinatesAreClipped) {
   Use(200, 100);
   MoveTo(10, 10);
   LineTo(Far, 10, BlackIndex);
-  EXPECT_EQ(canvas->Pixel(10, 10), ColourTable[BlackIndex]);
-  EXPECT_EQ(canvas->Pixel(199, 10), ColourTable[BlackIndex]);
-  EXPECT_EQ(canvas->Pixel(9, 10), ColourTable[WhiteIndex]);
-  EXPECT_EQ(canvas->Pixel(100, 11), ColourTable[WhiteIndex]);
+  EXPECT_EQ(canvas->Pixel(10, 10), ColourTable()[BlackIndex]);
+  EXPECT_EQ(canvas->Pixel(199, 10), ColourTable()[BlackIndex]);
+  EXPECT_EQ(canvas->Pixel(9, 10), ColourTable()[WhiteIndex]);
+  EXPECT_EQ(canvas->Pixel(100, 11), ColourTable()[WhiteIndex]);
 
   MoveTo(0, 0);
   LineTo(Far, Far, BlackIndex);  // the diagonal
-  EXPECT_EQ(canvas->Pixel(50, 50), ColourTable[BlackIndex]);
-  EXPECT_EQ(canvas->Pixel(99, 99), ColourTable[BlackIndex]);
-  EXPECT_EQ(canvas->Pixel(50, 51), ColourTable[WhiteIndex]);
+  EXPECT_EQ(canvas->Pixel(50, 50), ColourTable()[BlackIndex]);
+  EXPECT_EQ(canvas->Pixel(99, 99), ColourTable()[BlackIndex]);
+  EXPECT_EQ(canvas->Pixel(50, 51), ColourTable()[WhiteIndex]);
 
   // A world point far outside the window maps to the largest integer and is drawn all the same.
   SetViewport(0, 100, 0, 100);
   SetWorld(0, 1, 0, 1);
   MoveTo(20, 80);
   LineTo(20, WorldY(-1.0e12), BlueIndex);
-  EXPECT_EQ(canvas->Pixel(20, 80), ColourTable[BlueIndex]);
-  EXPECT_EQ(canvas->Pixel(20, 99), ColourTable[BlueIndex]);
+  EXPECT_EQ(canvas->Pixel(20, 80), ColourTable()[BlueIndex]);
+  EXPECT_EQ(canvas->Pixel(20, 99), ColourTable()[BlueIndex]);
   MoveTo(-Far, -Far);
   LineTo(Far, Far, BlueIndex);
-  EXPECT_EQ(canvas->Pixel(70, 70), ColourTable[BlueIndex]);
-  EXPECT_EQ(CurrentPointX, Far);
+  EXPECT_EQ(canvas->Pixel(70, 70), ColourTable()[BlueIndex]);
+  EXPECT_EQ(graphics::testing::CurrentPointX(), Far);
 }
 
 // The panel of the axis tests: 20 pixels per unit over -10 .. 10, origin at (300, 250).
@@ -221,9 +222,9 @@ void ExpectedXAxis(int lineFrom, int lineTo, int tick, const std::vector<int>& t
   DrawLine(lineFrom, yA, lineTo, yA, BlackIndex);
   for (int x : ticks) DrawLine(x, yA, x, yA + tick, BlackIndex);
   SetTextJustify(1, 2);
-  for (const auto& [x, text] : labels) WriteText(x, yA + tick + CharHeight, text, BlueIndex);
+  for (const auto& [x, text] : labels) WriteText(x, yA + tick + CharHeight(), text, BlueIndex);
   SetTextJustify(2, 2);
-  WriteText(titleX, yA + 2 * tick + 2 * CharHeight, title, BlueIndex);
+  WriteText(titleX, yA + 2 * tick + 2 * CharHeight(), title, BlueIndex);
   SetTextJustify(0, 0);
 }
 
@@ -242,17 +243,17 @@ TEST_F(AxisCanvas, XAxisTicksAndEverySecondLabel) {
     LeftPanel();
     SetTextJustify(1, 0);
     DrawXAxis("l in Grad ", BlackIndex, BlueIndex, 0, 0, -10, 10, 2, 1);
-    EXPECT_EQ(TextJustifyH, 1);  // the caller's alignment is back
-    EXPECT_EQ(TextJustifyV, 0);
+    EXPECT_EQ(TextJustifyH(), 1);  // the caller's alignment is back
+    EXPECT_EQ(TextJustifyV(), 0);
     UseReference();
     ExpectedXAxis(100, 500, tick, Columns(EvenTicks),
                   {{140, "-8"}, {220, "-4"}, {380, "4"}, {460, "8"}}, 500, "l in Grad ");
     EXPECT_EQ(Differences(), 0) << "width " << width;
     // The ticks themselves: none on the ends of the axis, the length as the screen says.
-    EXPECT_EQ(canvas->Pixel(140, 250 + tick - 1), ColourTable[BlackIndex]);
-    EXPECT_EQ(canvas->Pixel(140, 250 + tick), ColourTable[WhiteIndex]);
-    EXPECT_EQ(canvas->Pixel(100, 251), ColourTable[WhiteIndex]);
-    EXPECT_EQ(canvas->Pixel(499, 251), ColourTable[WhiteIndex]);
+    EXPECT_EQ(canvas->Pixel(140, 250 + tick - 1), ColourTable()[BlackIndex]);
+    EXPECT_EQ(canvas->Pixel(140, 250 + tick), ColourTable()[WhiteIndex]);
+    EXPECT_EQ(canvas->Pixel(100, 251), ColourTable()[WhiteIndex]);
+    EXPECT_EQ(canvas->Pixel(499, 251), ColourTable()[WhiteIndex]);
   }
 }
 
@@ -313,7 +314,7 @@ TEST_F(AxisCanvas, StepsThatCannotWalkDrawOnlyLineAndTitle) {
     UseReference();
     if (step == 1.0e-300) {
       // The walk ends; only check that the line and the title are there.
-      EXPECT_EQ(canvas->Pixel(499, 250), ColourTable[BlackIndex]);
+      EXPECT_EQ(canvas->Pixel(499, 250), ColourTable()[BlackIndex]);
       continue;
     }
     ExpectedXAxis(100, 500, 5, {}, {}, 500, "l");
@@ -327,8 +328,8 @@ TEST_F(AxisCanvas, FarAwayAxesEnd) {
   // An origin very far from the axis and an axis far longer than the window: both walks end,
   // and the visible part of the axis still has its ticks.
   DrawXAxis("l", BlackIndex, BlueIndex, 1.0e9, 0, -1.0e9, 1.0e9, 2, 0);
-  EXPECT_EQ(canvas->Pixel(WorldX(2), 252), ColourTable[BlackIndex]);
-  EXPECT_EQ(canvas->Pixel(WorldX(1), 252), ColourTable[WhiteIndex]);
+  EXPECT_EQ(canvas->Pixel(WorldX(2), 252), ColourTable()[BlackIndex]);
+  EXPECT_EQ(canvas->Pixel(WorldX(1), 252), ColourTable()[WhiteIndex]);
   DrawYAxis("b", BlackIndex, BlueIndex, 0, -1.0e300, -1.0e300, 1.0e300, 1, 1);
   DrawXAxis("l", BlackIndex, BlueIndex, 0, 1.0e12, -10, 10, 2, 2.2);  // axis far below
 }
@@ -337,8 +338,8 @@ TEST_F(AxisCanvas, YAxisTicksLabelsAndTitle) {
   Use(800, 500);
   LeftPanel();
   DrawYAxis("b in Grad ", BlackIndex, BlueIndex, 0, 0, -10, 10, 2, 1);
-  EXPECT_EQ(TextJustifyH, 0);
-  EXPECT_EQ(TextJustifyV, 0);
+  EXPECT_EQ(TextJustifyH(), 0);
+  EXPECT_EQ(TextJustifyV(), 0);
   UseReference();
   const int xA = 300;
   DrawLine(xA, 450, xA, 50, BlackIndex);
@@ -348,10 +349,10 @@ TEST_F(AxisCanvas, YAxisTicksLabelsAndTitle) {
        std::vector<std::pair<int, std::string>>{{90, "8"}, {170, "4"}, {330, "-4"}, {410, "-8"}})
     WriteText(xA - 10, y, text, BlueIndex);
   SetTextJustify(2, 2);
-  WriteText(xA - 5 - 3 * CharWidth, 50, "b in Grad ", BlueIndex);  // format 1: w + d + 2 = 3
+  WriteText(xA - 5 - 3 * CharWidth(), 50, "b in Grad ", BlueIndex);  // format 1: w + d + 2 = 3
   EXPECT_EQ(Differences(), 0);
-  EXPECT_EQ(canvas->Pixel(xA - 5, 90), ColourTable[BlackIndex]);
-  EXPECT_EQ(canvas->Pixel(xA - 6, 90), ColourTable[WhiteIndex]);
+  EXPECT_EQ(canvas->Pixel(xA - 5, 90), ColourTable()[BlackIndex]);
+  EXPECT_EQ(canvas->Pixel(xA - 6, 90), ColourTable()[WhiteIndex]);
 }
 
 TEST_F(AxisCanvas, YAxisTitleMakesRoomForTheWidestLabel) {
@@ -362,7 +363,7 @@ TEST_F(AxisCanvas, YAxisTitleMakesRoomForTheWidestLabel) {
   DrawLine(300, 450, 300, 50, BlackIndex);
   DrawLine(295, 250, 300, 250, BlackIndex);  // the origin's tick, which has no label
   SetTextJustify(2, 2);
-  WriteText(300 - 5 - 8 * CharWidth, 50, "b", BlueIndex);
+  WriteText(300 - 5 - 8 * CharWidth(), 50, "b", BlueIndex);
   EXPECT_EQ(Differences(), 0);
 }
 
@@ -375,7 +376,7 @@ TEST_F(AxisCanvas, YAxisTitleDecimalsRoundHalvesToEven) {
   DrawLine(300, 450, 300, 50, BlackIndex);
   DrawLine(295, 250, 300, 250, BlackIndex);
   SetTextJustify(2, 2);
-  WriteText(300 - 5 - 5 * CharWidth, 50, "b", BlueIndex);
+  WriteText(300 - 5 - 5 * CharWidth(), 50, "b", BlueIndex);
   EXPECT_EQ(Differences(), 0);
 }
 
