@@ -107,17 +107,10 @@ void OpenPlanetData(const std::string& directory) {
   GivenDirectory = DirectoryCut ? directory : std::string();
 }
 
-void LoadPlanetTerms(std::int32_t body) {
-  if (body >= BodyCount) return;
-  // Loading with no buffer would write into nothing.
-  if (!TermBuffer) throw IoError(DataDirectory + "PLANETS.DAT", "planetary data not opened");
-  if (DirectoryCut) {
-    // The shortened name would be another directory, which might even hold other files.
-    throw IoError(GivenDirectory + "PLANETS.NDX", "directory name longer than 80 characters");
-  }
-  common::RegularFile index(DataDirectory + "PLANETS.NDX");
-  common::RegularFile terms(DataDirectory + "PLANETS.DAT");
+namespace {
 
+// Reads the index record of `body` into its place and checks it; returns that place.
+PlanetIndexRecord& ReadIndexRecord(common::RegularFile& index, std::int32_t body) {
   unsigned char raw[IndexRecordSize];
   int error = 0;
   // A negative body number fails here.
@@ -131,25 +124,32 @@ void LoadPlanetTerms(std::int32_t body) {
     record.Series[s].Count = layout::GetInt16(range + layout::CountOffset);
   }
   CheckLayout(record, body, index.Name());
+  return record;
+}
 
-  const std::int32_t start = record.Series[0].First;
-  const std::int32_t shift = NextTerm - start - 1;
-
-  // The run is contiguous, so it is read in one piece straight into its place in the buffer;
-  // the loop below then hands out the records series by series exactly as reading them one by
-  // one would, failing at the first record that is missing or has no room.
+// The body's run is contiguous, so it is read in one piece straight into its place in the
+// buffer, as far as there is room; returns the number of records that arrived.
+std::int64_t ReadTermRun(common::RegularFile& terms, const PlanetIndexRecord& record, int& error) {
   std::int64_t wanted = 0;
   for (const SeriesRange& r : record.Series) wanted += std::max<std::int16_t>(r.Count, 0);
   const std::int64_t room = TermBufferSize - (NextTerm - 1);
   const std::int64_t toRead = std::min(wanted, room);
   SeriesTerm* place = TermBuffer.get() + (NextTerm - 1);
   // A negative start fails here, as the seek to it would.
-  const std::size_t got =
-      ReadRecords(terms, start, TermRecordSize, reinterpret_cast<unsigned char*>(place),
-                  static_cast<std::size_t>(toRead) * TermRecordSize, error);
+  const std::size_t got = ReadRecords(terms, record.Series[0].First, TermRecordSize,
+                                      reinterpret_cast<unsigned char*>(place),
+                                      static_cast<std::size_t>(toRead) * TermRecordSize, error);
   const std::int64_t available = static_cast<std::int64_t>(got / TermRecordSize);
   DecodeTerms(place, static_cast<std::size_t>(available));
+  return available;
+}
 
+// Hands out the records that arrived series by series, exactly as reading them one by one
+// would, failing at the first record that is missing or has no room; each series' First then
+// counts in the buffer.
+void HandOutSeries(common::RegularFile& terms, PlanetIndexRecord& record, std::int64_t available,
+                   int error) {
+  const std::int32_t shift = NextTerm - record.Series[0].First - 1;
   std::int64_t taken = 0;
   for (SeriesRange& r : record.Series) {
     if (r.Count > 0) {
@@ -170,6 +170,24 @@ void LoadPlanetTerms(std::int32_t body) {
     }
     r.First = static_cast<std::int16_t>(r.First + shift);
   }
+}
+
+}  // namespace
+
+void LoadPlanetTerms(std::int32_t body) {
+  if (body >= BodyCount) return;
+  // Loading with no buffer would write into nothing.
+  if (!TermBuffer) throw IoError(DataDirectory + "PLANETS.DAT", "planetary data not opened");
+  if (DirectoryCut) {
+    // The shortened name would be another directory, which might even hold other files.
+    throw IoError(GivenDirectory + "PLANETS.NDX", "directory name longer than 80 characters");
+  }
+  common::RegularFile index(DataDirectory + "PLANETS.NDX");
+  common::RegularFile terms(DataDirectory + "PLANETS.DAT");
+  PlanetIndexRecord& record = ReadIndexRecord(index, body);
+  int error = 0;
+  const std::int64_t available = ReadTermRun(terms, record, error);
+  HandOutSeries(terms, record, available, error);
 }
 
 namespace {
