@@ -9,7 +9,7 @@
 #include <fstream>
 #include <memory>
 
-#include "app/start_run.h"
+#include "app/testing.h"
 #include "astro/calendar.h"
 #include "frame/fenster_graf.h"
 #include "graphics/colours.h"
@@ -69,15 +69,16 @@ double CentreOfColour(int from, int to, std::int32_t colour) {
 TEST_P(LayoutTest, PanelsAxesAndTitlesSitWhereTheScreenSizePutsThem) {
   const PanelCase c = GetParam();
   Screen screen(c.width, c.height);
-  app::CurrentDate = {5, 3, 1990};
+  app::SetCurrentInstant({5, 3, 1990}, 0);
   app::DrawLayout();
 
-  EXPECT_EQ(app::LeftPanelLeft, 0);
-  EXPECT_EQ(app::LeftPanelRight, c.leftRight);
-  EXPECT_EQ(app::RightPanelLeft, c.rightLeft);
-  EXPECT_EQ(app::RightPanelRight, c.width - 1);
-  EXPECT_EQ(app::PanelTop, c.top);
-  EXPECT_EQ(app::PanelBottom, c.bottom);
+  const app::testing::Panels panels = app::testing::PanelBounds();
+  EXPECT_EQ(panels.LeftPanelLeft, 0);
+  EXPECT_EQ(panels.LeftPanelRight, c.leftRight);
+  EXPECT_EQ(panels.RightPanelLeft, c.rightLeft);
+  EXPECT_EQ(panels.RightPanelRight, c.width - 1);
+  EXPECT_EQ(panels.PanelTop, c.top);
+  EXPECT_EQ(panels.PanelBottom, c.bottom);
 
   // The x axes lie on the middle row of the panels and run from edge to edge of each panel,
   // with the gap between them empty. The lines are 3 pixels wide, hence the tolerance.
@@ -123,7 +124,7 @@ TEST(DateTextTest, DayAndMonthBelowTenHaveALeadingBlank) {
 // The start date line as drawn is the same picture as the expected text written in its place.
 TEST(DateTextTest, LayoutWritesTheStartDateLine) {
   Screen screen(1024, 768);
-  app::CurrentDate = {5, 3, 1990};
+  app::SetCurrentInstant({5, 3, 1990}, 0);
   app::DrawLayout();
   const int ch = graphics::CharHeight();
   const int bottom = graphics::MaxY() - 6 * ch;
