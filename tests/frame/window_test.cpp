@@ -302,11 +302,37 @@ TEST_F(Window, ADelayHandlingEventsTakesKeysButRunsNoTick) {
   frame::Grundfenster()->Timer->stop();
 }
 
-TEST(Frame, StartState) {
+void ExpectStartState() {
   EXPECT_EQ(frame::StartHook, &frame::NoOpHook);
   EXPECT_EQ(frame::TickHook, &frame::NoOpHook);
   EXPECT_FALSE(frame::RunActive());
   EXPECT_TRUE(frame::testing::Keys().empty());
+  EXPECT_FALSE(frame::KeyAvailable());
+}
+
+TEST(Frame, StartState) {
+  ExpectStartState();
+}
+
+TEST(Frame, ResetGivesTheStartStateAgain) {
+  frame::StartHook = Counts;
+  frame::TickHook = Counts;
+  frame::SetRunActive(true);
+  frame::StoreKeyCode('a');
+  frame::testing::Reset();
+  ExpectStartState();
+  EXPECT_EQ(frame::ReadKeyCode(), 0);
+}
+
+TEST(Frame, SetKeysKeepsWhatTheBufferHolds) {
+  frame::testing::SetKeys(std::string(300, 'k') + "x");
+  EXPECT_EQ(frame::testing::Keys(), std::string(255, 'k'));
+  frame::StoreKeyCode('y');  // full: lost
+  EXPECT_EQ(frame::testing::Keys().size(), 255u);
+  frame::testing::SetKeys("ab");
+  EXPECT_EQ(frame::ReadKeyCode(), 'a');
+  EXPECT_EQ(frame::testing::Keys(), "b");
+  frame::testing::Reset();
 }
 
 }  // namespace
