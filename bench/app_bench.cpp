@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/display.h"
+#include "app/testing.h"
 #include "graphics/colours.h"
 #include "graphics/text.h"
 #include "platform/canvas.h"
@@ -21,16 +22,15 @@ void BM_Batch(benchmark::State& state) {
   graphics::InitColourTable();
   graphics::InitPalette();
   graphics::SetTextFont("Courier", 10, 0);
-  app::CurrentDate = {1, 1, 1990};
-  app::CurrentTime = 1.00;
-  app::TimeStep = 0.05;
+  app::SetCurrentInstant({1, 1, 1990}, 1.00);
+  app::SetTimeStep(0.05);
   app::DrawLayout();
   for (auto _ : state) {
-    app::StepDelay = -1;
+    app::SetStepDelay(-1);
     app::AdvanceBatch();
-    benchmark::DoNotOptimize(app::PoleX);
+    benchmark::ClobberMemory();
   }
-  state.counters["steps"] = app::StepsPerBatch(app::TimeStep);
+  state.counters["steps"] = app::StepsPerBatch(app::testing::TimeStep());
   graphics::SetDrawCanvas(nullptr);
 }
 BENCHMARK(BM_Batch)->Unit(benchmark::kMillisecond);

@@ -72,7 +72,7 @@ BENCHMARK(MoonAndNutation);
 // The Earth's 2425 terms of PLANETS.DAT summed as one series, with the vector cosine where the
 // processor has it and with the scalar one: what the vector path is kept for.
 std::vector<astro::SeriesTerm> EarthTerms() {
-  std::ifstream in(astro::PlanetDataDirectory + "PLANETS.DAT", std::ios::binary);
+  std::ifstream in(std::string(astro::PlanetDataDirectory) + "PLANETS.DAT", std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<astro::SeriesTerm> terms(bytes.size() / sizeof(astro::SeriesTerm));
   std::memcpy(terms.data(), bytes.data(), terms.size() * sizeof(astro::SeriesTerm));  // x86-64

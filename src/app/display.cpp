@@ -4,7 +4,11 @@
 #include <limits>
 #include <optional>
 
+#include "app/configuration.h"
+#include "app/testing.h"
+#include "astro/angles.h"
 #include "astro/libration.h"
+#include "astro/moon_physical.h"
 #include "astro/obliquity.h"
 #include "frame/fenster_graf.h"
 #include "graphics/colours.h"
@@ -16,26 +20,6 @@
 
 namespace app {
 
-bool RunAborted = false;
-bool Paused = false;
-bool SingleStep = false;
-std::int32_t StepDelay = 128;
-bool FirstPoint = true;
-std::int32_t GifCounter = 0;
-std::string AppBaseName;
-astro::CalDate CurrentDate;
-double CurrentTime = 0;
-double TimeStep = 0;
-std::int32_t LeftPanelLeft = 0, LeftPanelRight = 0, RightPanelLeft = 0, RightPanelRight = 0;
-std::int32_t PanelTop = 0, PanelBottom = 0;
-std::int32_t LastPoleX = 0, LastPoleY = 0;
-astro::Matrix3 ObliquityRotation{};
-double MoonRightAscension = 0, MoonDeclination = 0;
-astro::EphemerisResult CurrentEphemeris;
-double PoleX = 0, PoleY = 0;
-bool StartInProgress = false;
-std::string PlanetDirectoryOverride;
-
 namespace {
 
 // A tick gives the window back to its events after about this long: a batch that takes
@@ -46,11 +30,34 @@ constexpr std::int64_t TickSliceMs = 40;
 // are always drawn whole in their tick, however slow the machine.
 constexpr std::int32_t MinStepsPerTick = 1100;
 
-// The batch under way: whether there is one, how many of its steps are left and the Julian
-// Day of its last step. Set when a batch starts, cleared at its end or when a step fails.
-bool BatchRunning = false;
-std::int32_t BatchStepsLeft = 0;
-double BatchJd = 0;
+// The run under way, its picture's panels and the results of its last step.
+struct DisplayState {
+  bool RunAborted = false;
+  bool Paused = false;
+  bool SingleStep = false;
+  std::int32_t StepDelay = 128;  // milliseconds
+  bool FirstPoint = true;
+  std::int32_t GifCounter = 0;
+  std::string AppBaseName;
+  astro::CalDate CurrentDate;
+  double CurrentTime = 0;  // hh.mm, MEZ
+  double TimeStep = 0;     // days
+  std::int32_t LeftPanelLeft = 0, LeftPanelRight = 0, RightPanelLeft = 0, RightPanelRight = 0;
+  std::int32_t PanelTop = 0, PanelBottom = 0;
+  std::int32_t LastPoleX = 0, LastPoleY = 0;
+  astro::Matrix3 ObliquityRotation{};
+  double MoonRightAscension = 0, MoonDeclination = 0;
+  astro::EphemerisResult CurrentEphemeris;
+  double PoleX = 0, PoleY = 0;
+  bool StartInProgress = false;
+  // The batch under way: whether there is one, how many of its steps are left and the Julian
+  // Day of its last step. Set when a batch starts, cleared at its end or when a step fails.
+  bool BatchRunning = false;
+  std::int32_t BatchStepsLeft = 0;
+  double BatchJd = 0;
+};
+
+DisplayState State;
 
 // Key codes of the keyboard buffer that a run reacts to.
 constexpr std::int32_t KeySlower = 13;  // cursor left
@@ -61,23 +68,55 @@ constexpr std::int32_t KeyPause = 'p';
 constexpr std::int32_t KeySave = 's';
 
 void LeftPanel() {
-  graphics::SetViewport(LeftPanelLeft, LeftPanelRight, PanelTop, PanelBottom);
+  graphics::SetViewport(State.LeftPanelLeft, State.LeftPanelRight, State.PanelTop,
+                        State.PanelBottom);
   graphics::SetWorld(-10, 10, -10, 10);
 }
 
 void RightPanel() {
-  graphics::SetViewport(RightPanelLeft, RightPanelRight, PanelTop, PanelBottom);
+  graphics::SetViewport(State.RightPanelLeft, State.RightPanelRight, State.PanelTop,
+                        State.PanelBottom);
   graphics::SetWorld(-2, 2, -2, 2);
 }
 
 void SavePicture() {
   // Two thousand million pictures are out of reach; the guard only keeps the count defined.
-  if (GifCounter == std::numeric_limits<std::int32_t>::max()) return;
-  ++GifCounter;
-  graphics::SaveScreenGif(PictureFileName(GifCounter), 0, 0, graphics::MaxX(), graphics::MaxY());
+  if (State.GifCounter == std::numeric_limits<std::int32_t>::max()) return;
+  ++State.GifCounter;
+  graphics::SaveScreenGif(PictureFileName(State.GifCounter), 0, 0, graphics::MaxX(),
+                          graphics::MaxY());
 }
 
 }  // namespace
+
+void SetCurrentInstant(const astro::CalDate& date, double time) {
+  State.CurrentDate = date;
+  State.CurrentTime = time;
+}
+void SetTimeStep(double timeStep) {
+  State.TimeStep = timeStep;
+}
+void SetStepDelay(std::int32_t milliseconds) {
+  State.StepDelay = milliseconds;
+}
+void SetRunAborted(bool aborted) {
+  State.RunAborted = aborted;
+}
+bool StartInProgress() {
+  return State.StartInProgress;
+}
+void SetStartInProgress(bool inProgress) {
+  State.StartInProgress = inProgress;
+}
+const std::string& AppBaseName() {
+  return State.AppBaseName;
+}
+void SetAppBaseName(const std::string& name) {
+  State.AppBaseName = name;
+}
+void SetGifCounter(std::int32_t count) {
+  State.GifCounter = count;
+}
 
 std::int32_t StepsPerBatch(double timeStep) {
   const double count = std::nearbyint(27.5 / timeStep);
@@ -99,12 +138,12 @@ std::string DateText(const astro::CalDate& date) {
 std::string PictureFileName(std::int32_t number) {
   std::string digits = std::to_string(number);
   if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
-  return AppBaseName + digits + ".gif";
+  return State.AppBaseName + digits + ".gif";
 }
 
 void PoleDirection(double& x, double& y) {
-  astro::PoleDirection(x, y, CurrentEphemeris, MoonRightAscension, MoonDeclination,
-                       ObliquityRotation);
+  astro::PoleDirection(x, y, State.CurrentEphemeris, State.MoonRightAscension,
+                       State.MoonDeclination, State.ObliquityRotation);
 }
 
 void DrawLayout() {
@@ -114,12 +153,12 @@ void DrawLayout() {
   FillBox(0, 0, MaxX(), MaxY());
   SetTextBackground(WhiteIndex);
 
-  LeftPanelLeft = 0;
-  LeftPanelRight = MaxX() / 2 - 10;
-  PanelTop = MaxY() / 2 - MaxX() / 4 + 5;
-  PanelBottom = MaxY() / 2 + MaxX() / 4 - 5;
-  RightPanelLeft = MaxX() / 2 + 10;
-  RightPanelRight = MaxX();
+  State.LeftPanelLeft = 0;
+  State.LeftPanelRight = MaxX() / 2 - 10;
+  State.PanelTop = MaxY() / 2 - MaxX() / 4 + 5;
+  State.PanelBottom = MaxY() / 2 + MaxX() / 4 - 5;
+  State.RightPanelLeft = MaxX() / 2 + 10;
+  State.RightPanelRight = MaxX();
 
   LeftPanel();
   DrawXAxis("l in Grad ", DarkGreyIndex, DarkGreyIndex, 0, 0, -10, 10, 2, 1);
@@ -136,52 +175,52 @@ void DrawLayout() {
   WriteText((3 * MaxX()) / 4, 7 * CharHeight(), "Nordpol rel. zum Ekliptikpol", RedIndex);
   SetTextJustify(0, 0);
 
-  WriteText(CharWidth(), MaxY() - 6 * CharHeight(), " von: " + DateText(CurrentDate), BlackIndex);
+  WriteText(CharWidth(), MaxY() - 6 * CharHeight(), " von: " + DateText(State.CurrentDate),
+            BlackIndex);
 
-  StepDelay = 128;
-  FirstPoint = true;
+  State.StepDelay = 128;
+  State.FirstPoint = true;
   // A new run never goes on with the old run's batch.
-  BatchRunning = false;
+  State.BatchRunning = false;
 }
 
 namespace {
 
 void StartBatch() {
-  BatchJd = astro::JulianDay(CurrentDate, CurrentTime);
+  State.BatchJd = astro::JulianDay(State.CurrentDate, State.CurrentTime);
   double eps = 0, sinEps = 0, cosEps = 0;
-  astro::MeanObliquity(eps, sinEps, cosEps, astro::JulianCenturies(BatchJd));
-  astro::RotationX(ObliquityRotation, -eps);
-  BatchStepsLeft = StepsPerBatch(TimeStep);
-  BatchRunning = true;
+  astro::MeanObliquity(eps, sinEps, cosEps, astro::JulianCenturies(State.BatchJd));
+  astro::RotationX(State.ObliquityRotation, -eps);
+  State.BatchStepsLeft = StepsPerBatch(State.TimeStep);
+  State.BatchRunning = true;
 }
 
 void DrawStep() {
   using namespace graphics;
   LeftPanel();
-  const double jd = BatchJd + TimeStep;
-  astro::LibrationAt(
-      MoonRightAscension, MoonDeclination, CurrentEphemeris, astro::JulianCenturies(jd),
-      PlanetDirectoryOverride.empty() ? astro::PlanetDataDirectory : PlanetDirectoryOverride);
-  BatchJd = jd;
-  --BatchStepsLeft;
-  astro::CalendarDate(CurrentDate, CurrentTime, jd);
+  const double jd = State.BatchJd + State.TimeStep;
+  astro::LibrationAt(State.MoonRightAscension, State.MoonDeclination, State.CurrentEphemeris,
+                     astro::JulianCenturies(jd), CurrentConfiguration().PlanetDirectory);
+  State.BatchJd = jd;
+  --State.BatchStepsLeft;
+  astro::CalendarDate(State.CurrentDate, State.CurrentTime, jd);
   SetLineWidth(1);
-  const std::int32_t x = WorldX(astro::Degrees(CurrentEphemeris.LibrationL));
-  const std::int32_t y = WorldY(astro::Degrees(CurrentEphemeris.LibrationB));
-  if (FirstPoint)
+  const std::int32_t x = WorldX(astro::Degrees(State.CurrentEphemeris.LibrationL));
+  const std::int32_t y = WorldY(astro::Degrees(State.CurrentEphemeris.LibrationB));
+  if (State.FirstPoint)
     MoveTo(x, y);
   else
     LineTo(x, y, BlueIndex);
 
-  PoleDirection(PoleX, PoleY);
+  PoleDirection(State.PoleX, State.PoleY);
   RightPanel();
   SetLineWidth(1);
-  const std::int32_t px = WorldX(PoleX);
-  const std::int32_t py = WorldY(PoleY);
-  if (!FirstPoint) DrawLine(LastPoleX, LastPoleY, px, py, LightRedIndex);
-  LastPoleX = px;
-  LastPoleY = py;
-  FirstPoint = false;
+  const std::int32_t px = WorldX(State.PoleX);
+  const std::int32_t py = WorldY(State.PoleY);
+  if (!State.FirstPoint) DrawLine(State.LastPoleX, State.LastPoleY, px, py, LightRedIndex);
+  State.LastPoleX = px;
+  State.LastPoleY = py;
+  State.FirstPoint = false;
 }
 
 // Draws the batch's remaining steps, or, past MinStepsPerTick, as many as fit before `until`
@@ -189,14 +228,14 @@ void DrawStep() {
 // batch: the next one starts from the last completed step.
 bool DrawSteps(std::optional<std::int64_t> until) {
   try {
-    for (std::int32_t drawn = 1; BatchStepsLeft > 0; ++drawn) {
+    for (std::int32_t drawn = 1; State.BatchStepsLeft > 0; ++drawn) {
       DrawStep();
-      if (until && BatchStepsLeft > 0 && drawn >= MinStepsPerTick &&
+      if (until && State.BatchStepsLeft > 0 && drawn >= MinStepsPerTick &&
           platform::MonotonicMs() >= *until)
         return false;
     }
   } catch (...) {
-    BatchRunning = false;
+    State.BatchRunning = false;
     throw;
   }
   return true;
@@ -204,19 +243,20 @@ bool DrawSteps(std::optional<std::int64_t> until) {
 
 void WriteEndDate() {
   using namespace graphics;
-  WriteText(CharWidth(), MaxY() - 5 * CharHeight(), " bis: " + DateText(CurrentDate), BlackIndex);
+  WriteText(CharWidth(), MaxY() - 5 * CharHeight(), " bis: " + DateText(State.CurrentDate),
+            BlackIndex);
 }
 
 // Goes on with the batch under way, for at most until `until`; true when it is over, its end
 // date line written and its wait made.
 bool ContinueBatch(std::int64_t until) {
-  if (!BatchRunning) return true;
+  if (!State.BatchRunning) return true;
   if (!DrawSteps(until)) return false;
-  BatchRunning = false;
+  State.BatchRunning = false;
   WriteEndDate();
   // The wait still lets no tick run, but the window answers meanwhile: it repaints, keys reach
   // the buffer for the next tick, Ctrl+C ends the program.
-  platform::DelayHandlingEvents(StepDelay);
+  platform::DelayHandlingEvents(State.StepDelay);
   return true;
 }
 
@@ -225,36 +265,36 @@ bool ContinueBatch(std::int64_t until) {
 void AdvanceBatch() {
   StartBatch();
   DrawSteps(std::nullopt);
-  BatchRunning = false;
+  State.BatchRunning = false;
   WriteEndDate();
-  graphics::DelayMs(StepDelay);
+  graphics::DelayMs(State.StepDelay);
 }
 
 void PauseOn() {
-  Paused = true;
+  State.Paused = true;
 }
 void PauseOff() {
-  Paused = false;
+  State.Paused = false;
 }
 
 void TickStep() {
-  if (!frame::RunActive) frame::StartHook();
-  if (RunAborted) {
+  if (!frame::RunActive()) frame::StartHook();
+  if (State.RunAborted) {
     // An Esc whose start found the drawing window inactive is tried again here, but never
     // from a tick that arrives while a start is asking its questions.
-    if (!StartInProgress) frame::StartHook();
-    if (RunAborted) return;
+    if (!State.StartInProgress) frame::StartHook();
+    if (State.RunAborted) return;
   }
-  if (!frame::RunActive) return;
+  if (!frame::RunActive()) return;
   std::int64_t sliceEnd = platform::MonotonicMs() + TickSliceMs;
   // Keys wait for the end of the batch under way, as they would if it had taken one tick.
   if (!ContinueBatch(sliceEnd)) return;
-  if (frame::KeyAvailable() && Paused) {
+  if (frame::KeyAvailable() && State.Paused) {
     PauseOff();
     frame::ReadKeyCode();
   }
   // Nothing can happen before the next key: no ticks until then.
-  if (Paused || (SingleStep && !frame::KeyAvailable())) {
+  if (State.Paused || (State.SingleStep && !frame::KeyAvailable())) {
     frame::TicksWaitForKey();
     return;
   }
@@ -262,17 +302,17 @@ void TickStep() {
   const std::int64_t beforeAction = platform::MonotonicMs();
   switch (frame::ReadKeyCode()) {
     case KeySlower:
-      StepDelay = SlowerDelay(StepDelay);
+      State.StepDelay = SlowerDelay(State.StepDelay);
       break;
     case KeyFaster:
-      if (StepDelay > 1) StepDelay /= 2;
+      if (State.StepDelay > 1) State.StepDelay /= 2;
       break;
     case KeyEscape:
-      RunAborted = true;
+      State.RunAborted = true;
       frame::StartHook();
       break;
     case KeySingleStep:
-      SingleStep = !SingleStep;
+      State.SingleStep = !State.SingleStep;
       break;
     case KeyPause:
       PauseOn();
@@ -288,5 +328,41 @@ void TickStep() {
   StartBatch();
   ContinueBatch(sliceEnd);
 }
+
+namespace testing {
+
+void ResetDisplay() {
+  State = DisplayState{};
+}
+bool RunAborted() {
+  return State.RunAborted;
+}
+bool Paused() {
+  return State.Paused;
+}
+bool SingleStep() {
+  return State.SingleStep;
+}
+std::int32_t StepDelay() {
+  return State.StepDelay;
+}
+std::int32_t GifCounter() {
+  return State.GifCounter;
+}
+astro::CalDate CurrentDate() {
+  return State.CurrentDate;
+}
+double CurrentTime() {
+  return State.CurrentTime;
+}
+double TimeStep() {
+  return State.TimeStep;
+}
+Panels PanelBounds() {
+  return {State.LeftPanelLeft,   State.LeftPanelRight, State.RightPanelLeft,
+          State.RightPanelRight, State.PanelTop,       State.PanelBottom};
+}
+
+}  // namespace testing
 
 }  // namespace app

@@ -4,36 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "astro/angles.h"
 #include "astro/calendar.h"
-#include "astro/moon_physical.h"
 
 namespace app {
-
-// State of the display, shared with the start of a run and read by the tests.
-extern bool RunAborted;
-extern bool Paused;
-extern bool SingleStep;
-extern std::int32_t StepDelay;  // milliseconds
-extern bool FirstPoint;
-extern std::int32_t GifCounter;
-extern std::string AppBaseName;
-extern astro::CalDate CurrentDate;
-extern double CurrentTime;  // hh.mm, MEZ
-extern double TimeStep;     // days
-extern std::int32_t LeftPanelLeft, LeftPanelRight, RightPanelLeft, RightPanelRight;
-extern std::int32_t PanelTop, PanelBottom;
-extern std::int32_t LastPoleX, LastPoleY;
-extern astro::Matrix3 ObliquityRotation;
-extern double MoonRightAscension, MoonDeclination;
-extern astro::EphemerisResult CurrentEphemeris;
-extern double PoleX, PoleY;
-// Set by the start of a run while it asks its questions, so that the ticks arriving from inside
-// its dialogs never start another run.
-extern bool StartInProgress;
-// When not empty, the directory of the planetary files instead of the fixed one (tests take
-// the files away this way).
-extern std::string PlanetDirectoryOverride;
 
 // The longest wait between two batches that cursor left can reach.
 inline constexpr std::int32_t MaxStepDelay = 65536;
@@ -46,6 +19,26 @@ void PauseOff();
 
 // The pole direction for the instant of the last LibrationAt of the running batch.
 void PoleDirection(double& x, double& y);
+
+// What the start of a run and the render set. The run's parameters: the instant it starts from
+// (hh.mm, MEZ) and its time step in days.
+void SetCurrentInstant(const astro::CalDate& date, double time);
+void SetTimeStep(double timeStep);
+// The wait after each batch, in milliseconds: 128 from every DrawLayout; a negative one waits
+// not at all.
+void SetStepDelay(std::int32_t milliseconds);
+// Esc sets it; a completed start of a run clears it. Ticks do nothing while it is set.
+void SetRunAborted(bool aborted);
+// Set by the start of a run while it asks its questions, so that the ticks arriving from inside
+// its dialogs never start another run.
+bool StartInProgress();
+void SetStartInProgress(bool inProgress);
+// The executable's name without directory and extension: the first part of the pictures' file
+// names, and of the help text's.
+const std::string& AppBaseName();
+void SetAppBaseName(const std::string& name);
+// The number of pictures saved; the next one gets the number after it.
+void SetGifCounter(std::int32_t count);
 
 // Number of steps of one batch for a time step: 27.5 days, rounded half to even; 0 where the
 // count is not a finite 32-bit number (a step of 0, for instance).

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "app/configuration.h"
 #include "app/display.h"
 #include "app/start_run.h"
 #include "frame/fenster_graf.h"
@@ -37,5 +38,7 @@ int main(int argc, char** argv) {
     if (first == "--version") return Print("libration " LIBRATION_VERSION "\n") ? 0 : 1;
     if (first == "--help") return Print(Usage) ? 0 : 1;
   }
+  // The files of the build or install, and this very program.
+  app::Configure(app::ProgramConfiguration());
   return frame::RunProgram(argc, argv, app::StartRun, app::TickStep);
 }

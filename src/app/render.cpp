@@ -105,12 +105,11 @@ void RenderRun(platform::Canvas& canvas, const astro::CalDate& date, double time
   // initialisation clears the screen, and so does the start of the run itself.
   graphics::InitPalette();
   graphics::ClearScreen();
-  CurrentDate = date;
-  CurrentTime = time;
-  TimeStep = step;
+  SetCurrentInstant(date, time);
+  SetTimeStep(step);
   graphics::ClearScreen();
   DrawLayout();
-  StepDelay = NoWait;
+  SetStepDelay(NoWait);
   if (afterBatch) afterBatch(0);
   for (std::int32_t k = 1; k <= batches; ++k) {
     AdvanceBatch();

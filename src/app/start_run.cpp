@@ -4,7 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/configuration.h"
 #include "app/display.h"
+#include "app/testing.h"
 #include "common/regular_file.h"
 #include "frame/fenster_graf.h"
 #include "graphics/colours.h"
@@ -14,19 +16,23 @@
 
 namespace app {
 
-std::string DayText, MonthText, YearText, TimeText, StepText;
-bool ParamsFromFile = false;
-bool FirstTimeDone = false;
-std::string ExeDirectory;
-std::string ExecutablePathOverride;
-std::string HelpTextDirectory = LIBRATION_HELP_DIR;
-
 namespace {
+
+// The parameters of the runs as texts, and what the first start found.
+struct StartState {
+  // As last typed or read: the dialogs propose them.
+  std::string DayText, MonthText, YearText, TimeText, StepText;
+  bool ParamsFromFile = false;
+  bool FirstTimeDone = false;
+  std::string ExeDirectory;  // with its trailing "/"
+};
+
+StartState State;
 
 // Clears StartInProgress however the start ends, an input/output error included.
 struct StartGuard {
-  StartGuard() { StartInProgress = true; }
-  ~StartGuard() { StartInProgress = false; }
+  StartGuard() { SetStartInProgress(true); }
+  ~StartGuard() { SetStartInProgress(false); }
   StartGuard(const StartGuard&) = delete;
   StartGuard& operator=(const StartGuard&) = delete;
 };
@@ -37,7 +43,7 @@ struct StartGuard {
 std::string ParameterFileName() {
   const std::vector<std::string> arguments = platform::Arguments();
   const std::string given = arguments.empty() ? std::string() : arguments.front();
-  const std::string besideProgram = ExeDirectory + given;
+  const std::string besideProgram = State.ExeDirectory + given;
   if (graphics::FileExists(besideProgram) || !graphics::FileExists(given)) return besideProgram;
   return given;
 }
@@ -46,21 +52,20 @@ std::string ParameterFileName() {
 
 void FirstTimeInit() {
   graphics::InitPalette();
-  const std::string path =
-      ExecutablePathOverride.empty() ? platform::ExecutablePath() : ExecutablePathOverride;
+  const std::string& path = CurrentConfiguration().ExecutablePath;
   const std::size_t slash = path.rfind('/');
-  ExeDirectory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  AppBaseName = graphics::TitleFromPath(path);
+  State.ExeDirectory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  SetAppBaseName(graphics::TitleFromPath(path));
   // Built as strings first: assigning the literals directly trips a false -Wrestrict of GCC 12.
-  DayText = std::string("1");
-  MonthText = std::string("1");
-  YearText = std::string("1990");
-  TimeText = std::string("1.00");
-  StepText = std::string("0.05");
+  State.DayText = std::string("1");
+  State.MonthText = std::string("1");
+  State.YearText = std::string("1990");
+  State.TimeText = std::string("1.00");
+  State.StepText = std::string("0.05");
   graphics::ClearScreen();
-  FirstTimeDone = true;
-  GifCounter = 0;
-  ParamsFromFile = false;
+  State.FirstTimeDone = true;
+  SetGifCounter(0);
+  State.ParamsFromFile = false;
   if (!platform::Arguments().empty() && graphics::FileExists(ParameterFileName()))
     ReadParameterFile();
 }
@@ -72,25 +77,30 @@ void ReadParameterFile() {
   std::string read[5];
   for (std::string& text : read)
     if (!lines.Next(text)) text.clear();
-  DayText = std::move(read[0]);
-  MonthText = std::move(read[1]);
-  YearText = std::move(read[2]);
-  TimeText = std::move(read[3]);
-  StepText = std::move(read[4]);
+  State.DayText = std::move(read[0]);
+  State.MonthText = std::move(read[1]);
+  State.YearText = std::move(read[2]);
+  State.TimeText = std::move(read[3]);
+  State.StepText = std::move(read[4]);
+  // A line that does not convert gives the value the conversion leaves, 0.
+  astro::CalDate date;
+  double time = 0, timeStep = 0;
   std::int32_t errorPosition = 0;
-  graphics::ParseInteger(DayText, CurrentDate.Day, errorPosition);
-  graphics::ParseInteger(MonthText, CurrentDate.Month, errorPosition);
-  graphics::ParseInteger(YearText, CurrentDate.Year, errorPosition);
-  graphics::ParseReal(TimeText, CurrentTime, errorPosition);
-  graphics::ParseReal(StepText, TimeStep, errorPosition);
-  ParamsFromFile = true;
+  graphics::ParseInteger(State.DayText, date.Day, errorPosition);
+  graphics::ParseInteger(State.MonthText, date.Month, errorPosition);
+  graphics::ParseInteger(State.YearText, date.Year, errorPosition);
+  graphics::ParseReal(State.TimeText, time, errorPosition);
+  graphics::ParseReal(State.StepText, timeStep, errorPosition);
+  SetCurrentInstant(date, time);
+  SetTimeStep(timeStep);
+  State.ParamsFromFile = true;
 }
 
 void ShowHelpText() {
   // The current directory's help text; without one, the installed one.
-  std::string name = AppBaseName + ".txt";
+  std::string name = AppBaseName() + ".txt";
   if (!graphics::FileExists(name)) {
-    name = HelpTextDirectory + name;
+    name = CurrentConfiguration().HelpTextDirectory + name;
     if (!graphics::FileExists(name)) return;
   }
   common::RegularFile file(name);
@@ -109,22 +119,56 @@ void AskDateTime(std::string& dayText, std::string& monthText, std::string& year
 void StartRun() {
   // While a dialog of a start is open the dialog is the active window; both tests keep the
   // ticks that arrive from inside it from starting anything.
-  if (StartInProgress || !platform::DrawingWindowActive()) return;
+  if (StartInProgress() || !platform::DrawingWindowActive()) return;
   StartGuard guard;
-  if (!FirstTimeDone) FirstTimeInit();
+  if (!State.FirstTimeDone) FirstTimeInit();
   graphics::ClearScreen();
-  if (!ParamsFromFile) {
+  if (!State.ParamsFromFile) {
     graphics::MoveTextCursor(graphics::CharWidth(), 2 * graphics::CharWidth());
     graphics::SetTextBackground(graphics::WhiteIndex);
     ShowHelpText();
-    AskDateTime(DayText, MonthText, YearText, TimeText, CurrentDate, CurrentTime);
-    graphics::InputReal(" Zeitschritt in Tagen: ", StepText, TimeStep);
+    // The dialogs are repeated until their texts convert, so every value is written.
+    astro::CalDate date;
+    double time = 0, timeStep = 0;
+    AskDateTime(State.DayText, State.MonthText, State.YearText, State.TimeText, date, time);
+    graphics::InputReal(" Zeitschritt in Tagen: ", State.StepText, timeStep);
+    SetCurrentInstant(date, time);
+    SetTimeStep(timeStep);
   }
-  ParamsFromFile = false;
+  State.ParamsFromFile = false;
   DrawLayout();
-  frame::RunActive = true;
-  RunAborted = false;
-  Paused = false;
+  frame::SetRunActive(true);
+  SetRunAborted(false);
+  PauseOff();
 }
+
+namespace testing {
+
+void ResetStart() {
+  State = StartState{};
+}
+std::string DayText() {
+  return State.DayText;
+}
+std::string MonthText() {
+  return State.MonthText;
+}
+std::string YearText() {
+  return State.YearText;
+}
+std::string TimeText() {
+  return State.TimeText;
+}
+std::string StepText() {
+  return State.StepText;
+}
+bool ParamsFromFile() {
+  return State.ParamsFromFile;
+}
+bool FirstTimeDone() {
+  return State.FirstTimeDone;
+}
+
+}  // namespace testing
 
 }  // namespace app

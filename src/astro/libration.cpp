@@ -11,7 +11,7 @@
 
 namespace astro {
 
-const std::string PlanetDataDirectory = LIBRATION_PLANET_DATA_DIR;
+const char PlanetDataDirectory[] = LIBRATION_PLANET_DATA_DIR;
 
 namespace {
 constexpr std::int32_t Earth = 3;

@@ -15,8 +15,9 @@
 
 namespace astro {
 
-// The fixed directory of the planetary files, with its trailing separator.
-extern const std::string PlanetDataDirectory;
+// The fixed directory of the planetary files, with its trailing separator; set when the program
+// is configured for its build tree or its install prefix.
+extern const char PlanetDataDirectory[];
 
 // Given T and the directory of the planetary files; returns the Moon's apparent right ascension
 // (0 .. 2 pi) and declination, radians, and its physical ephemeris. Reads the planetary files of

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/configuration.h"
 #include "astro/calendar.h"
 #include "cli/cli_common.h"
 #include "cli/commands.h"
@@ -180,6 +181,8 @@ void Render(int argc, char** argv) {
     astro::CalendarDate(date, time, *o.first.jd);
   }
 
+  // The planetary files of the build or install, as the window program reads them.
+  app::Configure(app::ProgramConfiguration());
   platform::OffscreenApplication application;
   platform::Canvas canvas(o.width, o.height);
   CompleteFile file(o.out);

@@ -47,7 +47,7 @@ void ConnectingMessages(QtMsgType type, const QMessageLogContext&, const QString
 }  // namespace
 
 void TicksWaitForKey() {
-  if (Grundfenster != nullptr) Grundfenster->WaitForKey();
+  if (Grundfenster() != nullptr) Grundfenster()->WaitForKey();
 }
 
 void InitGraphics(const std::string& fontName, std::int32_t fontSize, std::int32_t bold) {
@@ -77,9 +77,9 @@ int RunProgram(int argc, char** argv, Hook start, Hook tick) {
   InitGraphics("Courier", 10, 0);
   StartHook = start;
   TickHook = tick;
-  Grundfenster->show();
-  Grundfenster->raise();
-  Grundfenster->activateWindow();
+  Grundfenster()->show();
+  Grundfenster()->raise();
+  Grundfenster()->activateWindow();
   const int exitCode = QApplication::exec();
   DestroyWindows();
   return exitCode;

@@ -11,6 +11,7 @@
 #include "common/io_error.h"
 #include "frame/hooks.h"
 #include "frame/keyboard.h"
+#include "frame/testing.h"
 #include "graphics/colours.h"
 #include "graphics/eingabe.h"
 #include "graphics/text.h"
@@ -20,30 +21,34 @@
 
 namespace frame {
 
-TGrundfenster* Grundfenster = nullptr;
-TickErrorReporter ReportTickError = platform::ReportError;
-
 namespace {
 
-// While a report is open, further failures are not reported; after it, a failure is reported
-// again only once a tick has gone through.
-bool ReportOpen = false;
-bool FailureReported = false;
+// The drawing window and the reports of failed ticks.
+struct WindowState {
+  TGrundfenster* Grundfenster = nullptr;
+  testing::TickErrorReporter ReportTickError = platform::ReportError;
+  // While a report is open, further failures are not reported; after it, a failure is
+  // reported again only once a tick has gone through.
+  bool ReportOpen = false;
+  bool FailureReported = false;
+};
+
+WindowState State;
 
 // The picture is shown at most this often; ticks come every millisecond.
 constexpr int RefreshIntervalMs = 20;
 
 void TickFailed(const std::string& text) {
-  if (ReportOpen || FailureReported) return;
-  ReportOpen = true;
-  FailureReported = true;
-  ReportTickError(text);
-  ReportOpen = false;
+  if (State.ReportOpen || State.FailureReported) return;
+  State.ReportOpen = true;
+  State.FailureReported = true;
+  State.ReportTickError(text);
+  State.ReportOpen = false;
   // Without a window manager nobody gives the drawing window the focus back, and a run starts
   // only while it is the active window.
-  if (Grundfenster != nullptr) {
-    Grundfenster->raise();
-    Grundfenster->activateWindow();
+  if (State.Grundfenster != nullptr) {
+    State.Grundfenster->raise();
+    State.Grundfenster->activateWindow();
   }
 }
 
@@ -163,7 +168,7 @@ void TGrundfenster::OnTimer() {
   if (Timer->isActive()) Timer->start();
   try {
     TickHook();
-    if (!ReportOpen) FailureReported = false;
+    if (!State.ReportOpen) State.FailureReported = false;
   } catch (const IoError& error) {
     // In German, like the rest of the program; the system's part in the user's language.
     TickFailed("Ein-/Ausgabefehler: " + error.FileName + ": " + error.SystemText);
@@ -231,15 +236,32 @@ void TGrundfenster::resizeEvent(QResizeEvent*) {
   canvas_->Resize(width(), height());
 }
 
+TGrundfenster* Grundfenster() {
+  return State.Grundfenster;
+}
+
 void CreateWindows() {
-  Grundfenster = new TGrundfenster();
+  State.Grundfenster = new TGrundfenster();
   graphics::CreateEingabeDialog();
 }
 
 void DestroyWindows() {
   graphics::DestroyEingabeDialog();
-  delete Grundfenster;
-  Grundfenster = nullptr;
+  delete State.Grundfenster;
+  State.Grundfenster = nullptr;
 }
+
+namespace testing {
+
+void ResetWindow() {
+  TGrundfenster* const window = State.Grundfenster;
+  State = WindowState{};
+  State.Grundfenster = window;
+}
+void SetTickErrorReporter(TickErrorReporter reporter) {
+  State.ReportTickError = reporter;
+}
+
+}  // namespace testing
 
 }  // namespace frame

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string>
 
 #include "platform/canvas.h"
 
@@ -62,11 +61,8 @@ class TGrundfenster : public QWidget {
   bool waitingForKey_ = false;
 };
 
-extern TGrundfenster* Grundfenster;
-
-// Shows the report of a failed tick and returns when it is closed; replaceable for tests.
-using TickErrorReporter = void (*)(const std::string& text);
-extern TickErrorReporter ReportTickError;
+// The drawing window, or nullptr outside CreateWindows .. DestroyWindows.
+TGrundfenster* Grundfenster();
 
 // Creates the drawing window (which becomes the drawing surface) and the input dialog, without
 // showing them or running the message loop. Needs the application object.

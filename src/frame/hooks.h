@@ -6,8 +6,14 @@ namespace frame {
 using Hook = void (*)();
 void NoOpHook();
 
+// The application's procedures, assigned before the message loop starts: the frame calls
+// TickHook on every tick, the application's tick calls StartHook.
 extern Hook StartHook;
 extern Hook TickHook;
-extern bool RunActive;  // the application's: set and tested by it only
+
+// Whether the application has a run under way: the frame only starts it false, the application
+// sets and tests it.
+bool RunActive();
+void SetRunActive(bool active);
 
 }  // namespace frame

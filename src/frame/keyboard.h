@@ -2,15 +2,12 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 namespace frame {
 
-extern std::string KeyBuffer;
-
-// Appends a code to KeyBuffer unless it is full.
+// Appends a code to the keyboard buffer unless it is full.
 void StoreKeyCode(std::uint8_t code);
-// Takes the oldest code out of KeyBuffer; 0 when it is empty.
+// Takes the oldest code out of the keyboard buffer; 0 when it is empty.
 std::int32_t ReadKeyCode();
 bool KeyAvailable();
 

@@ -9,11 +9,13 @@
 #include <iterator>
 #include <string>
 
+#include "app/configuration.h"
 #include "app/display.h"
-#include "app/start_run.h"
+#include "app/testing.h"
 #include "astro/calendar.h"
 #include "common/io_error.h"
 #include "frame/fenster_graf.h"
+#include "frame/testing.h"
 #include "graphics/colours.h"
 #include "graphics/gif_capture.h"
 #include "test_support.h"
@@ -27,41 +29,40 @@ bool StartSucceeds = false;
 // Stands in for the start of a run: counts its calls and, when told, ends the abort.
 void CountingStart() {
   ++StartCalls;
-  if (StartSucceeds) app::RunAborted = false;
+  if (StartSucceeds) app::SetRunAborted(false);
 }
 
 class RunningDisplay : public ::testing::Test {
  protected:
   RunningDisplay() : screen(1024, 768) {
-    app::CurrentDate = {1, 1, 1990};
-    app::CurrentTime = 1.00;
-    app::TimeStep = 11;  // two steps a batch: cheap, and a batch is visible in the date
-    app::AppBaseName = "libration";
+    app::testing::Reset();
+    frame::testing::Reset();
+    app::SetCurrentInstant({1, 1, 1990}, 1.00);
+    app::SetTimeStep(11);  // two steps a batch: cheap, and a batch is visible in the date
+    app::SetAppBaseName("libration");
     app::DrawLayout();
-    frame::RunActive = true;
-    frame::KeyBuffer.clear();
+    frame::SetRunActive(true);
     frame::StartHook = CountingStart;
-    app::RunAborted = false;
-    app::Paused = false;
-    app::SingleStep = false;
-    app::StartInProgress = false;
     StartCalls = 0;
     StartSucceeds = false;
   }
   ~RunningDisplay() override {
-    frame::StartHook = frame::NoOpHook;
-    frame::RunActive = false;
-    frame::KeyBuffer.clear();
-    app::SingleStep = false;
-    app::Paused = false;
-    app::RunAborted = false;
-    app::PlanetDirectoryOverride.clear();
+    frame::testing::Reset();
+    app::testing::Reset();
   }
 
-  static double Now() { return astro::JulianDay(app::CurrentDate, app::CurrentTime); }
+  // The planetary files from the directory instead of the program's own.
+  static void UsePlanetDirectory(const std::filesystem::path& directory) {
+    app::Configuration configuration = app::CurrentConfiguration();
+    configuration.PlanetDirectory = directory.string() + "/";
+    app::Configure(configuration);
+  }
+  static double Now() {
+    return astro::JulianDay(app::testing::CurrentDate(), app::testing::CurrentTime());
+  }
   // Days that the tick moved the display on.
   static double TickDays(const std::string& keys = "") {
-    frame::KeyBuffer += keys;
+    frame::testing::SetKeys(frame::testing::Keys() + keys);
     const double before = Now();
     app::TickStep();
     return Now() - before;
@@ -80,8 +81,8 @@ TEST_F(RunningDisplay, BatchCoversTheStepsOfTwentySevenAndAHalfDays) {
   };
   for (const Case& c :
        {Case{0.05, 550 * 0.05}, Case{11, 22}, Case{55, 0}, Case{0, 0}, Case{-3, 0}}) {
-    app::TimeStep = c.step;
-    app::StepDelay = 0;
+    app::SetTimeStep(c.step);
+    app::SetStepDelay(0);
     const double before = Now();
     app::AdvanceBatch();
     EXPECT_NEAR(Now() - before, c.days, Minute) << c.step;
@@ -89,8 +90,8 @@ TEST_F(RunningDisplay, BatchCoversTheStepsOfTwentySevenAndAHalfDays) {
 }
 
 TEST_F(RunningDisplay, FirstStepOfARunOnlyPlacesThePens) {
-  app::TimeStep = 27.5;  // one step a batch
-  app::StepDelay = 0;
+  app::SetTimeStep(27.5);  // one step a batch
+  app::SetStepDelay(0);
   app::AdvanceBatch();
   EXPECT_EQ(LeftCurve(), 0);
   EXPECT_EQ(RightCurve(), 0);
@@ -100,15 +101,15 @@ TEST_F(RunningDisplay, FirstStepOfARunOnlyPlacesThePens) {
   EXPECT_GT(RightCurve(), 0);
   // A new run starts its curves afresh.
   app::DrawLayout();
-  app::StepDelay = 0;
+  app::SetStepDelay(0);
   app::AdvanceBatch();
   EXPECT_EQ(LeftCurve(), 0);
   EXPECT_EQ(RightCurve(), 0);
 }
 
 TEST_F(RunningDisplay, EndDateLineIsRewrittenEvenWithoutSteps) {
-  app::TimeStep = 55;
-  app::StepDelay = 0;
+  app::SetTimeStep(55);
+  app::SetStepDelay(0);
   const int ch = graphics::CharHeight();
   const int bottom = graphics::MaxY() - 5 * ch;
   EXPECT_EQ(screen.Count(graphics::BlackIndex, 0, 300, bottom - ch, bottom), 0);
@@ -117,95 +118,95 @@ TEST_F(RunningDisplay, EndDateLineIsRewrittenEvenWithoutSteps) {
 }
 
 TEST_F(RunningDisplay, CursorKeysHalveAndDoubleTheWait) {
-  ASSERT_EQ(app::StepDelay, 128);
+  ASSERT_EQ(app::testing::StepDelay(), 128);
   for (std::int32_t expected : {64, 32, 16, 8, 4, 2, 1, 1}) {
     TickDays("\x0e");
-    EXPECT_EQ(app::StepDelay, expected);
+    EXPECT_EQ(app::testing::StepDelay(), expected);
   }
   TickDays("\x0d");
-  EXPECT_EQ(app::StepDelay, 2);
+  EXPECT_EQ(app::testing::StepDelay(), 2);
   // Letters count in lower case only: P, E and S do nothing.
   EXPECT_NEAR(TickDays("PES"), 22, Minute);
   EXPECT_NEAR(TickDays(), 22, Minute);
   EXPECT_NEAR(TickDays(), 22, Minute);
-  EXPECT_FALSE(app::Paused);
-  EXPECT_FALSE(app::SingleStep);
-  EXPECT_EQ(app::GifCounter, 0);
+  EXPECT_FALSE(app::testing::Paused());
+  EXPECT_FALSE(app::testing::SingleStep());
+  EXPECT_EQ(app::testing::GifCounter(), 0);
 }
 
 TEST_F(RunningDisplay, PauseTakesEffectAfterOneMoreBatch) {
-  app::StepDelay = 1;
+  app::SetStepDelay(1);
   EXPECT_NEAR(TickDays("p"), 22, Minute);
-  EXPECT_TRUE(app::Paused);
+  EXPECT_TRUE(app::testing::Paused());
   EXPECT_EQ(TickDays(), 0);
   EXPECT_EQ(TickDays(), 0);
 }
 
 TEST_F(RunningDisplay, KeyThatEndsAPauseDoesNothingElse) {
-  app::GifCounter = 0;
+  app::SetGifCounter(0);
   for (const char* key : {"p", "e", "s", "\x1b", "\x0d", "\x0e"}) {
-    app::StepDelay = 4;
+    app::SetStepDelay(4);
     app::PauseOn();
     EXPECT_NEAR(TickDays(key), 22, Minute) << int(key[0]);
-    EXPECT_FALSE(app::Paused) << int(key[0]);
-    EXPECT_FALSE(app::SingleStep) << int(key[0]);
-    EXPECT_FALSE(app::RunAborted) << int(key[0]);
-    EXPECT_EQ(app::StepDelay, 4) << int(key[0]);
-    EXPECT_TRUE(frame::KeyBuffer.empty());
+    EXPECT_FALSE(app::testing::Paused()) << int(key[0]);
+    EXPECT_FALSE(app::testing::SingleStep()) << int(key[0]);
+    EXPECT_FALSE(app::testing::RunAborted()) << int(key[0]);
+    EXPECT_EQ(app::testing::StepDelay(), 4) << int(key[0]);
+    EXPECT_TRUE(frame::testing::Keys().empty());
   }
-  EXPECT_EQ(app::GifCounter, 0);
+  EXPECT_EQ(app::testing::GifCounter(), 0);
   EXPECT_EQ(StartCalls, 0);
   // A key after the pause acts again.
-  app::StepDelay = 4;
+  app::SetStepDelay(4);
   TickDays("\x0e");
-  EXPECT_EQ(app::StepDelay, 2);
+  EXPECT_EQ(app::testing::StepDelay(), 2);
 }
 
 TEST_F(RunningDisplay, SingleStepDrawsOneBatchPerKey) {
-  app::StepDelay = 1;
+  app::SetStepDelay(1);
   EXPECT_NEAR(TickDays("e"), 22, Minute);
-  EXPECT_TRUE(app::SingleStep);
+  EXPECT_TRUE(app::testing::SingleStep());
   EXPECT_EQ(TickDays(), 0);
   EXPECT_EQ(TickDays(), 0);
   EXPECT_NEAR(TickDays("xy"), 22, Minute);  // one key, one batch
-  EXPECT_EQ(frame::KeyBuffer, "y");
+  EXPECT_EQ(frame::testing::Keys(), "y");
   EXPECT_NEAR(TickDays(), 22, Minute);
   EXPECT_EQ(TickDays(), 0);
   // The key is acted on as well: cursor right makes it faster, e leaves the mode.
-  app::StepDelay = 4;
+  app::SetStepDelay(4);
   EXPECT_NEAR(TickDays("\x0e"), 22, Minute);
-  EXPECT_EQ(app::StepDelay, 2);
+  EXPECT_EQ(app::testing::StepDelay(), 2);
   EXPECT_NEAR(TickDays("e"), 22, Minute);
-  EXPECT_FALSE(app::SingleStep);
+  EXPECT_FALSE(app::testing::SingleStep());
   EXPECT_NEAR(TickDays(), 22, Minute);
 }
 
 TEST_F(RunningDisplay, EscapeStartsANewRunAndDrawsItsFirstBatch) {
-  app::StepDelay = 1;
+  app::SetStepDelay(1);
   StartSucceeds = true;
   EXPECT_NEAR(TickDays("\x1b"), 22, Minute);
   EXPECT_EQ(StartCalls, 1);
-  EXPECT_FALSE(app::RunAborted);
+  EXPECT_FALSE(app::testing::RunAborted());
 }
 
 TEST_F(RunningDisplay, EscapeWhoseStartFoundTheWindowInactiveIsRetried) {
-  app::StepDelay = 1;
+  app::SetStepDelay(1);
   TickDays("\x1b");
   EXPECT_EQ(StartCalls, 1);
-  EXPECT_TRUE(app::RunAborted);
+  EXPECT_TRUE(app::testing::RunAborted());
   // While a start is asking its questions, ticks start nothing and draw nothing.
-  app::StartInProgress = true;
+  app::SetStartInProgress(true);
   EXPECT_EQ(TickDays("x"), 0);
   EXPECT_EQ(StartCalls, 1);
-  app::StartInProgress = false;
+  app::SetStartInProgress(false);
   // Still inactive: tried again, nothing drawn.
   EXPECT_EQ(TickDays(), 0);
   EXPECT_EQ(StartCalls, 2);
   StartSucceeds = true;
   EXPECT_NEAR(TickDays(), 22, Minute);
   EXPECT_EQ(StartCalls, 3);
-  EXPECT_FALSE(app::RunAborted);
-  EXPECT_EQ(frame::KeyBuffer, "");  // the x was read by the tick after the start
+  EXPECT_FALSE(app::testing::RunAborted());
+  EXPECT_EQ(frame::testing::Keys(), "");  // the x was read by the tick after the start
 }
 
 TEST_F(RunningDisplay, SaveKeyNumbersThePictures) {
@@ -217,10 +218,10 @@ TEST_F(RunningDisplay, SaveKeyNumbersThePictures) {
   for (const Case& c :
        {Case{0, "libration01.gif"}, Case{1, "libration02.gif"}, Case{9, "libration10.gif"},
         Case{99, "libration100.gif"}, Case{1233, "libration1234.gif"}}) {
-    app::GifCounter = c.before;
-    app::StepDelay = 1;
+    app::SetGifCounter(c.before);
+    app::SetStepDelay(1);
     TickDays("s");
-    EXPECT_EQ(app::GifCounter, c.before + 1);
+    EXPECT_EQ(app::testing::GifCounter(), c.before + 1);
     std::ifstream file(c.name, std::ios::binary);
     char signature[7] = {};
     file.read(signature, 6);
@@ -233,10 +234,10 @@ TEST_F(RunningDisplay, SaveKeyNumbersThePictures) {
 
 TEST_F(RunningDisplay, SaveKeyTakesThePictureBeforeTheTicksBatch) {
   test_support::TemporaryDirectory directory("app-picture-first");
-  app::StepDelay = 1;
+  app::SetStepDelay(1);
   TickDays();
   graphics::SaveScreenGif("before.gif", 0, 0, graphics::MaxX(), graphics::MaxY());
-  app::GifCounter = 0;
+  app::SetGifCounter(0);
   EXPECT_NEAR(TickDays("s"), 22, Minute);
   auto bytes = [](const char* name) {
     std::ifstream file(name, std::ios::binary);
@@ -252,9 +253,9 @@ TEST_F(RunningDisplay, SaveKeyTakesThePictureBeforeTheTicksBatch) {
 TEST_F(RunningDisplay, PictureThatCannotBeWrittenEndsTheTickBeforeTheBatch) {
   test_support::TemporaryDirectory directory("app-unwritable");
   std::filesystem::create_directory("libration01.gif");  // in the way of the first picture
-  app::GifCounter = 0;
-  app::StepDelay = 1;
-  frame::KeyBuffer = "s";
+  app::SetGifCounter(0);
+  app::SetStepDelay(1);
+  frame::testing::SetKeys("s");
   const double before = Now();
   EXPECT_THROW(app::TickStep(), IoError);
   EXPECT_EQ(Now(), before);
@@ -265,33 +266,33 @@ TEST_F(RunningDisplay, PictureThatCannotBeWrittenEndsTheTickBeforeTheBatch) {
 
 TEST_F(RunningDisplay, MissingPlanetaryFilesEndTheBatchAtTheLastCompletedStep) {
   test_support::TemporaryDirectory empty("app-no-planets");
-  app::StepDelay = 1;
+  app::SetStepDelay(1);
   EXPECT_NEAR(TickDays(), 22, Minute);
   const int ch = graphics::CharHeight();
   const int dateBottom = graphics::MaxY() - 5 * ch;
   const auto endDate = screen.Rows(dateBottom - ch, dateBottom);
   const int left = LeftCurve(), right = RightCurve();
   ASSERT_GT(left, 0);
-  const astro::CalDate date = app::CurrentDate;
-  const double time = app::CurrentTime;
+  const astro::CalDate date = app::testing::CurrentDate();
+  const double time = app::testing::CurrentTime();
 
   // Ticks fail while the files are away: nothing moves on, nothing is drawn or wiped, and the
   // end date line is not rewritten.
-  app::PlanetDirectoryOverride = empty.Path().string() + "/";
-  app::StepDelay = 8;
+  UsePlanetDirectory(empty.Path());
+  app::SetStepDelay(8);
   for (int tick = 0; tick < 2; ++tick) {
-    frame::KeyBuffer = "\x0e";  // the key is still acted on before the batch fails
+    frame::testing::SetKeys("\x0e");  // the key is still acted on before the batch fails
     EXPECT_THROW(app::TickStep(), IoError);
-    EXPECT_EQ(app::CurrentDate.Day, date.Day);
-    EXPECT_EQ(app::CurrentDate.Month, date.Month);
-    EXPECT_EQ(app::CurrentDate.Year, date.Year);
-    EXPECT_EQ(app::CurrentTime, time);
+    EXPECT_EQ(app::testing::CurrentDate().Day, date.Day);
+    EXPECT_EQ(app::testing::CurrentDate().Month, date.Month);
+    EXPECT_EQ(app::testing::CurrentDate().Year, date.Year);
+    EXPECT_EQ(app::testing::CurrentTime(), time);
     EXPECT_EQ(LeftCurve(), left);
     EXPECT_EQ(RightCurve(), right);
     EXPECT_EQ(screen.Rows(dateBottom - ch, dateBottom), endDate);
   }
-  EXPECT_EQ(app::StepDelay, 2);
-  app::PlanetDirectoryOverride.clear();
+  EXPECT_EQ(app::testing::StepDelay(), 2);
+  app::testing::ResetConfiguration();
 
   // Back again: the next tick goes on from the last completed step and joins the curves on.
   EXPECT_NEAR(TickDays(), 22, Minute);
@@ -303,17 +304,17 @@ TEST_F(RunningDisplay, MissingPlanetaryFilesEndTheBatchAtTheLastCompletedStep) {
 // A batch far longer than a tick goes on over several ticks; the keys wait for its end, the
 // date line is written once at its end, and a failing step ends it.
 TEST_F(RunningDisplay, ALongBatchGoesOnOverTicksAndKeysWaitForItsEnd) {
-  app::TimeStep = 27.5 / 20000;  // 20000 steps: several times what one tick draws
-  app::StepDelay = 4;
+  app::SetTimeStep(27.5 / 20000);  // 20000 steps: several times what one tick draws
+  app::SetStepDelay(4);
   const int ch = graphics::CharHeight();
   const int dateBottom = graphics::MaxY() - 5 * ch;
   const auto noEndDate = screen.Rows(dateBottom - ch, dateBottom);
   double days = TickDays();
   ASSERT_GT(days, 0);
   ASSERT_LT(days, 27.5 - Minute) << "the batch fitted into one tick; make it longer";
-  frame::KeyBuffer = "p";  // typed while the batch is under way
-  while (frame::KeyBuffer == "p") {
-    EXPECT_FALSE(app::Paused);
+  frame::testing::SetKeys("p");  // typed while the batch is under way
+  while (frame::testing::Keys() == "p") {
+    EXPECT_FALSE(app::testing::Paused());
     EXPECT_EQ(screen.Rows(dateBottom - ch, dateBottom), noEndDate);
     days += TickDays();
   }
@@ -321,7 +322,7 @@ TEST_F(RunningDisplay, ALongBatchGoesOnOverTicksAndKeysWaitForItsEnd) {
   // batch, which also goes on over ticks before the pause holds.
   EXPECT_GT(days, 27.5 - Minute);
   EXPECT_NE(screen.Rows(dateBottom - ch, dateBottom), noEndDate);
-  EXPECT_TRUE(app::Paused);
+  EXPECT_TRUE(app::testing::Paused());
   for (double more = -1; more != 0;) {
     more = TickDays();
     days += more;
@@ -334,15 +335,15 @@ TEST_F(RunningDisplay, ALongBatchGoesOnOverTicksAndKeysWaitForItsEnd) {
   // A failing step ends the batch: the next tick starts a new one from the last completed step
   // and reads a key first.
   EXPECT_GT(TickDays("x"), 0);  // ends the pause, begins a batch
-  ASSERT_FALSE(app::Paused);
+  ASSERT_FALSE(app::testing::Paused());
   test_support::TemporaryDirectory empty("app-long-batch-no-planets");
   const double before = Now();
-  app::PlanetDirectoryOverride = empty.Path().string() + "/";
+  UsePlanetDirectory(empty.Path());
   EXPECT_THROW(app::TickStep(), IoError);
-  app::PlanetDirectoryOverride.clear();
+  app::testing::ResetConfiguration();
   EXPECT_EQ(Now(), before);
   TickDays("\x0d");
-  EXPECT_EQ(app::StepDelay, 8);
+  EXPECT_EQ(app::testing::StepDelay(), 8);
 }
 
 // The instant shown after one batch from (date, time): StepsPerBatch steps of the time step,
@@ -376,34 +377,31 @@ TEST_F(RunningDisplay, AbsurdParametersStillMakeABatch) {
         Case{{1, 1, -1000000}, 23.59, 13.75, 2}, Case{{15, 6, 1999999999}, 0, 0.275, 100}}) {
     SCOPED_TRACE("time " + std::to_string(c.time) + ", step " + std::to_string(c.step));
     EXPECT_EQ(app::StepsPerBatch(c.step), c.steps);
-    app::CurrentDate = c.date;
-    app::CurrentTime = c.time;
-    app::TimeStep = c.step;
-    app::StepDelay = 0;
+    app::SetCurrentInstant(c.date, c.time);
+    app::SetTimeStep(c.step);
+    app::SetStepDelay(0);
     astro::CalDate date = c.date;
     double time = c.time;
     for (int batch = 0; batch < 2; ++batch) {
       app::AdvanceBatch();
       BatchRule(date, time, c.step);
-      EXPECT_EQ(app::CurrentDate.Day, date.Day) << batch;
-      EXPECT_EQ(app::CurrentDate.Month, date.Month) << batch;
-      EXPECT_EQ(app::CurrentDate.Year, date.Year) << batch;
-      EXPECT_PRED2(SameValue, app::CurrentTime, time) << batch;
+      EXPECT_EQ(app::testing::CurrentDate().Day, date.Day) << batch;
+      EXPECT_EQ(app::testing::CurrentDate().Month, date.Month) << batch;
+      EXPECT_EQ(app::testing::CurrentDate().Year, date.Year) << batch;
+      EXPECT_PRED2(SameValue, app::testing::CurrentTime(), time) << batch;
     }
   }
   // The saturated ends of the calendar, and no date at all for an instant that is not a number.
-  app::CurrentDate = {INT_MAX, INT_MAX, INT_MAX};
-  app::CurrentTime = 1e300;
-  app::TimeStep = 13.75;
+  app::SetCurrentInstant({INT_MAX, INT_MAX, INT_MAX}, 1e300);
+  app::SetTimeStep(13.75);
   app::AdvanceBatch();
-  EXPECT_EQ(app::CurrentDate.Year, INT_MAX);
-  EXPECT_EQ(app::CurrentDate.Month, 12);
-  EXPECT_EQ(app::CurrentDate.Day, 31);
-  app::CurrentDate = {0, 0, 0};
-  app::CurrentTime = NAN;
+  EXPECT_EQ(app::testing::CurrentDate().Year, INT_MAX);
+  EXPECT_EQ(app::testing::CurrentDate().Month, 12);
+  EXPECT_EQ(app::testing::CurrentDate().Day, 31);
+  app::SetCurrentInstant({0, 0, 0}, NAN);
   app::AdvanceBatch();
-  EXPECT_EQ(app::CurrentDate.Year, 0);
-  EXPECT_TRUE(std::isnan(app::CurrentTime));
+  EXPECT_EQ(app::testing::CurrentDate().Year, 0);
+  EXPECT_TRUE(std::isnan(app::testing::CurrentTime()));
 }
 
 }  // namespace

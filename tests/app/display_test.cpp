@@ -9,13 +9,18 @@
 #include <fstream>
 #include <memory>
 
+#include "app/configuration.h"
 #include "app/start_run.h"
+#include "app/testing.h"
 #include "astro/calendar.h"
+#include "astro/libration.h"
 #include "frame/fenster_graf.h"
+#include "frame/testing.h"
 #include "graphics/colours.h"
 #include "graphics/text.h"
 #include "graphics/world.h"
 #include "platform/canvas.h"
+#include "platform/system.h"
 #include "test_support.h"
 
 namespace {
@@ -69,15 +74,16 @@ double CentreOfColour(int from, int to, std::int32_t colour) {
 TEST_P(LayoutTest, PanelsAxesAndTitlesSitWhereTheScreenSizePutsThem) {
   const PanelCase c = GetParam();
   Screen screen(c.width, c.height);
-  app::CurrentDate = {5, 3, 1990};
+  app::SetCurrentInstant({5, 3, 1990}, 0);
   app::DrawLayout();
 
-  EXPECT_EQ(app::LeftPanelLeft, 0);
-  EXPECT_EQ(app::LeftPanelRight, c.leftRight);
-  EXPECT_EQ(app::RightPanelLeft, c.rightLeft);
-  EXPECT_EQ(app::RightPanelRight, c.width - 1);
-  EXPECT_EQ(app::PanelTop, c.top);
-  EXPECT_EQ(app::PanelBottom, c.bottom);
+  const app::testing::Panels panels = app::testing::PanelBounds();
+  EXPECT_EQ(panels.LeftPanelLeft, 0);
+  EXPECT_EQ(panels.LeftPanelRight, c.leftRight);
+  EXPECT_EQ(panels.RightPanelLeft, c.rightLeft);
+  EXPECT_EQ(panels.RightPanelRight, c.width - 1);
+  EXPECT_EQ(panels.PanelTop, c.top);
+  EXPECT_EQ(panels.PanelBottom, c.bottom);
 
   // The x axes lie on the middle row of the panels and run from edge to edge of each panel,
   // with the gap between them empty. The lines are 3 pixels wide, hence the tolerance.
@@ -123,7 +129,7 @@ TEST(DateTextTest, DayAndMonthBelowTenHaveALeadingBlank) {
 // The start date line as drawn is the same picture as the expected text written in its place.
 TEST(DateTextTest, LayoutWritesTheStartDateLine) {
   Screen screen(1024, 768);
-  app::CurrentDate = {5, 3, 1990};
+  app::SetCurrentInstant({5, 3, 1990}, 0);
   app::DrawLayout();
   const int ch = graphics::CharHeight();
   const int bottom = graphics::MaxY() - 6 * ch;
@@ -153,6 +159,56 @@ TEST(StepDelayTest, SlowerDoublesUpToItsBoundAndStaysThere) {
   for (const Case& c : {Case{128, 256}, Case{1, 2}, Case{32768, 65536}, Case{65536, 65536},
                         Case{40000, 65536}, Case{1 << 30, 65536}})
     EXPECT_EQ(app::SlowerDelay(c.before), c.slower) << c.before;
+}
+
+// The reset of the test interface puts back what the program starts with, whatever a run left.
+TEST(ResetTest, GivesTheApplicationsStateOfProgramStart) {
+  Screen screen(1024, 768);
+  app::Configuration elsewhere{"/nowhere/planets/", "/opt/tools/mondlauf.bin", "/nowhere/help/"};
+  app::Configure(elsewhere);
+  app::FirstTimeInit();  // takes the program's name from the configuration
+  EXPECT_EQ(app::AppBaseName(), "mondlauf");
+  EXPECT_EQ(app::testing::StepText(), "0.05");
+  EXPECT_TRUE(app::testing::FirstTimeDone());
+  app::Configure(app::ProgramConfiguration());
+  app::SetCurrentInstant({1, 1, 1990}, 1.00);
+  app::SetTimeStep(11);
+  app::DrawLayout();
+  frame::SetRunActive(true);
+  frame::testing::SetKeys("e");
+  app::TickStep();  // single steps on, and a batch drawn
+  ASSERT_TRUE(app::testing::SingleStep());
+  app::PauseOn();
+  app::SetRunAborted(true);
+  app::SetGifCounter(7);
+  app::SetStepDelay(5);
+  app::SetStartInProgress(true);
+  app::Configure(elsewhere);
+
+  app::testing::Reset();
+  frame::testing::Reset();
+  EXPECT_FALSE(app::testing::RunAborted());
+  EXPECT_FALSE(app::testing::Paused());
+  EXPECT_FALSE(app::testing::SingleStep());
+  EXPECT_FALSE(app::StartInProgress());
+  EXPECT_EQ(app::testing::StepDelay(), 128);
+  EXPECT_EQ(app::testing::GifCounter(), 0);
+  EXPECT_EQ(app::AppBaseName(), "");
+  EXPECT_EQ(app::testing::CurrentDate().Year, 0);
+  EXPECT_EQ(app::testing::CurrentTime(), 0);
+  EXPECT_EQ(app::testing::TimeStep(), 0);
+  EXPECT_EQ(app::testing::PanelBounds().LeftPanelRight, 0);
+  EXPECT_EQ(app::testing::PanelBounds().PanelBottom, 0);
+  EXPECT_EQ(app::testing::DayText(), "");
+  EXPECT_EQ(app::testing::StepText(), "");
+  EXPECT_FALSE(app::testing::ParamsFromFile());
+  EXPECT_FALSE(app::testing::FirstTimeDone());
+  const app::Configuration& configuration = app::CurrentConfiguration();
+  EXPECT_EQ(configuration.PlanetDirectory, astro::PlanetDataDirectory);
+  EXPECT_EQ(configuration.ExecutablePath, platform::ExecutablePath());
+  EXPECT_EQ(configuration.HelpTextDirectory, app::ProgramConfiguration().HelpTextDirectory);
+  EXPECT_FALSE(configuration.HelpTextDirectory.empty());
+  EXPECT_EQ(configuration.HelpTextDirectory.back(), '/');
 }
 
 }  // namespace

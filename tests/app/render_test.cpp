@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "app/display.h"
+#include "app/testing.h"
 #include "graphics/colours.h"
 #include "platform/canvas.h"
 
@@ -30,7 +30,7 @@ TEST(RenderRun, ReportsEachBatchOnItsCanvasAndGivesTheSurfaceBack) {
   std::vector<astro::CalDate> dates;
   app::RenderRun(canvas, {1, 1, 1990}, 1.00, 0.05, 3, [&](std::int32_t batch) {
     seen.push_back(batch);
-    dates.push_back(app::CurrentDate);
+    dates.push_back(app::testing::CurrentDate());
     EXPECT_EQ(graphics::DrawCanvas(), &canvas);
     EXPECT_EQ(graphics::ScreenWidth(), 640);
     EXPECT_EQ(graphics::ScreenHeight(), 480);

@@ -21,10 +21,13 @@
 #include <utility>
 #include <vector>
 
+#include "app/configuration.h"
 #include "app/display.h"
 #include "app/start_run.h"
+#include "app/testing.h"
 #include "frame/fenster_graf.h"
 #include "frame/grundfenster.h"
+#include "frame/testing.h"
 #include "graphics/colours.h"
 #include "graphics/eingabe_dialog.h"
 #include "graphics/testing.h"
@@ -66,7 +69,7 @@ class DialogUser {
     }
     Seen.emplace_back(dialog->Label1->text().toStdString(), dialog->Edit->text().toStdString());
     // A tick arriving from inside the dialog must start nothing.
-    frame::Grundfenster->OnTimer();
+    frame::Grundfenster()->OnTimer();
     // The offscreen platform sends no fresh activation when the dialog comes back, so the
     // user clicks into the edit field before typing, and on OK afterwards (Enter is left to
     // the test under X11: here the default button can stay with the one that last had focus).
@@ -100,31 +103,32 @@ class DialogUser {
 class StartOfARun : public ::testing::Test {
  protected:
   StartOfARun() : directory_("app-run") {
-    app::ExecutablePathOverride = (directory_.Path() / "libration").string();
+    app::testing::Reset();
+    frame::testing::Reset();
+    UseHelpTextDirectory(app::ProgramConfiguration().HelpTextDirectory);
     SetArguments({});
-    app::FirstTimeDone = false;
-    app::ParamsFromFile = false;
-    app::RunAborted = false;
-    app::Paused = false;
-    app::SingleStep = false;
-    frame::RunActive = false;
-    frame::KeyBuffer.clear();
     frame::StartHook = app::StartRun;
     frame::TickHook = app::TickStep;
+    frame::testing::SetTickErrorReporter(RecordTickError);
     TickErrors.clear();
-    frame::Grundfenster->Timer->stop();  // the test makes the ticks
-    Activate(frame::Grundfenster);
+    frame::Grundfenster()->Timer->stop();  // the test makes the ticks
+    Activate(frame::Grundfenster());
   }
   ~StartOfARun() override {
-    app::ExecutablePathOverride.clear();
-    app::HelpTextDirectory = HelpTextDirectoryAtStart;
     SetArguments({});
-    frame::RunActive = false;
-    frame::StartHook = frame::NoOpHook;
-    frame::TickHook = frame::NoOpHook;
+    frame::testing::Reset();
+    app::testing::Reset();
     EXPECT_TRUE(TickErrors.empty()) << TickErrors.front();
   }
 
+  // The program as if it were in the test's own directory, with the installed help text in
+  // the directory given.
+  void UseHelpTextDirectory(const std::string& directory) {
+    app::Configuration configuration = app::ProgramConfiguration();
+    configuration.ExecutablePath = (directory_.Path() / "libration").string();
+    configuration.HelpTextDirectory = directory;
+    app::Configure(configuration);
+  }
   static void SetArguments(std::vector<std::string> arguments) {
     std::vector<std::string> all = {"libration"};
     all.insert(all.end(), arguments.begin(), arguments.end());
@@ -146,14 +150,15 @@ class StartOfARun : public ::testing::Test {
   // One tick of the window with a short wait after the batch.
   static void Tick() {
     QCoreApplication::processEvents();  // as the message loop would between two ticks
-    frame::Grundfenster->OnTimer();
-    app::StepDelay = 1;
+    frame::Grundfenster()->OnTimer();
+    app::SetStepDelay(1);
   }
-  static double Now() { return astro::JulianDay(app::CurrentDate, app::CurrentTime); }
+  static double Now() {
+    return astro::JulianDay(app::testing::CurrentDate(), app::testing::CurrentTime());
+  }
 
   test_support::TemporaryDirectory directory_;
   DialogUser user_;
-  const std::string HelpTextDirectoryAtStart = app::HelpTextDirectory;
 };
 
 using Dialogs = std::vector<std::pair<std::string, std::string>>;
@@ -162,18 +167,18 @@ TEST_F(StartOfARun, ParameterFileSkipsTheDialogsOnceAndEscapeAsksWithItsTexts) {
   WriteFile(Beside("params.txt"), "12\n4\n1992\n1.00\n0.5\nignored\n");
   SetArguments({"params.txt"});
   Tick();
-  EXPECT_TRUE(frame::RunActive);
+  EXPECT_TRUE(frame::RunActive());
   EXPECT_TRUE(user_.Seen.empty());
-  EXPECT_EQ(app::DayText, "12");
-  EXPECT_EQ(app::StepText, "0.5");
-  EXPECT_EQ(app::TimeStep, 0.5);
-  EXPECT_FALSE(app::ParamsFromFile);
+  EXPECT_EQ(app::testing::DayText(), "12");
+  EXPECT_EQ(app::testing::StepText(), "0.5");
+  EXPECT_EQ(app::testing::TimeStep(), 0.5);
+  EXPECT_FALSE(app::testing::ParamsFromFile());
 
   // Esc: the dialogs show the texts from the file; a decimal comma is taken and kept.
   WriteFile("libration.txt", "Hilfe zur Libration\nzweite Zeile\n");
   user_.Answers = {"5", "3", "1990", "2,30", "0,25"};
-  QTest::keyClick(frame::Grundfenster, Qt::Key_Escape);
-  EXPECT_EQ(frame::KeyBuffer, "\x1b");
+  QTest::keyClick(frame::Grundfenster(), Qt::Key_Escape);
+  EXPECT_EQ(frame::testing::Keys(), "\x1b");
   Tick();
   EXPECT_EQ(user_.Seen, (Dialogs{{"Tag:", "12"},
                                  {"Monat:", "4"},
@@ -181,15 +186,15 @@ TEST_F(StartOfARun, ParameterFileSkipsTheDialogsOnceAndEscapeAsksWithItsTexts) {
                                  {"Uhrzeit (hh.mm MEZ)", "1.00"},
                                  {" Zeitschritt in Tagen: ", "0.5"}}));
   EXPECT_TRUE(user_.HelpTextShown);
-  EXPECT_FALSE(app::RunAborted);
-  EXPECT_EQ(app::StepText, "0,25");
-  EXPECT_EQ(app::TimeStep, 0.25);
+  EXPECT_FALSE(app::testing::RunAborted());
+  EXPECT_EQ(app::testing::StepText(), "0,25");
+  EXPECT_EQ(app::testing::TimeStep(), 0.25);
   // The new run started from the typed instant, and its first batch was drawn in the same tick.
   EXPECT_NEAR(Now() - astro::JulianDay({5, 3, 1990}, 2.30), 27.5, 1.0 / 1440);
 
   // A second Esc proposes what was typed, comma and all.
   user_.Seen.clear();
-  QTest::keyClick(frame::Grundfenster, Qt::Key_Escape);
+  QTest::keyClick(frame::Grundfenster(), Qt::Key_Escape);
   Tick();
   ASSERT_EQ(user_.Seen.size(), 5u);
   EXPECT_EQ(user_.Seen[3].second, "2,30");
@@ -206,8 +211,8 @@ TEST_F(StartOfARun, WithoutAParameterFileTheDialogsProposeTheDefaults) {
                                  {"Jahr:", "1990"},
                                  {"Uhrzeit (hh.mm MEZ)", "1.00"},
                                  {" Zeitschritt in Tagen: ", "0.05"}}));
-  EXPECT_TRUE(frame::RunActive);
-  EXPECT_EQ(app::DayText, "1");
+  EXPECT_TRUE(frame::RunActive());
+  EXPECT_EQ(app::testing::DayText(), "1");
   EXPECT_NEAR(Now() - astro::JulianDay({1, 1, 1990}, 1.00), 27.5, 1.0 / 1440);
 }
 
@@ -215,16 +220,16 @@ TEST_F(StartOfARun, ParameterFileOfThreeLinesLeavesTimeAndStepEmpty) {
   WriteFile(Beside("short.txt"), "7\n8\n2000");
   SetArguments({"short.txt"});
   Tick();
-  EXPECT_TRUE(frame::RunActive);
+  EXPECT_TRUE(frame::RunActive());
   EXPECT_TRUE(user_.Seen.empty());
-  EXPECT_EQ(app::YearText, "2000");
-  EXPECT_EQ(app::TimeText, "");
-  EXPECT_EQ(app::StepText, "");
-  EXPECT_EQ(app::TimeStep, 0);
+  EXPECT_EQ(app::testing::YearText(), "2000");
+  EXPECT_EQ(app::testing::TimeText(), "");
+  EXPECT_EQ(app::testing::StepText(), "");
+  EXPECT_EQ(app::testing::TimeStep(), 0);
   // A step of 0 draws nothing: the date stays where the file put it.
-  EXPECT_EQ(app::CurrentDate.Day, 7);
-  EXPECT_EQ(app::CurrentDate.Month, 8);
-  EXPECT_EQ(app::CurrentTime, 0);
+  EXPECT_EQ(app::testing::CurrentDate().Day, 7);
+  EXPECT_EQ(app::testing::CurrentDate().Month, 8);
+  EXPECT_EQ(app::testing::CurrentTime(), 0);
 }
 
 // Runs a start from a private current directory; puts the previous one back at the end.
@@ -268,12 +273,12 @@ TEST_F(StartOfARun, ParameterFileIsLookedForBesideTheProgramThenAsGiven) {
     if (c.besideProgram != nullptr) WriteFile(Beside("p.txt"), c.besideProgram);
     if (c.inCurrentDirectory != nullptr) WriteFile("p.txt", c.inCurrentDirectory);
     SetArguments({c.argument});
-    app::FirstTimeDone = false;
-    frame::RunActive = false;
+    app::testing::ResetStart();
+    frame::SetRunActive(false);
     user_.Seen.clear();
     Tick();
-    EXPECT_TRUE(frame::RunActive) << c.what;
-    EXPECT_EQ(app::DayText, c.dayText) << c.what;
+    EXPECT_TRUE(frame::RunActive()) << c.what;
+    EXPECT_EQ(app::testing::DayText(), c.dayText) << c.what;
     EXPECT_EQ(user_.Seen.size(), std::string(c.dayText) == "1" ? 5u : 0u) << c.what;
   }
 }
@@ -294,15 +299,15 @@ TEST_F(StartOfARun, HelpTextFromTheCurrentDirectoryElseTheInstalledOne) {
   };
   const std::filesystem::path installed = Beside("share") / "libration.txt";
   std::filesystem::create_directories(installed.parent_path());
-  app::HelpTextDirectory = installed.parent_path().string() + "/";
+  UseHelpTextDirectory(installed.parent_path().string() + "/");
   InPrivateDirectory cwd(Beside("cwd"));
   for (const auto& c : cases) {
     std::filesystem::remove("libration.txt");
     std::filesystem::remove(installed);
     if (c.inCurrentDirectory) WriteFile("libration.txt", "Hilfe hier\n");
     if (c.installed) WriteFile(installed, "\n\nInstallierte Hilfe\n");
-    app::FirstTimeDone = false;
-    frame::RunActive = false;
+    app::testing::ResetStart();
+    frame::SetRunActive(false);
     user_.Seen.clear();
     Tick();
     ASSERT_EQ(user_.Seen.size(), 5u) << c.what;
@@ -332,7 +337,7 @@ TEST_F(StartOfARun, UnreadableParameterFileIsReportedOnceAndTheDialogsKeepTheirT
     SCOPED_TRACE(c.name);
     c.make(Beside(c.name));
     SetArguments({c.name});
-    app::FirstTimeDone = false;
+    app::testing::ResetStart();
     user_.Seen.clear();
     // A start that hangs (in the open, or in dialogs that refuse empty texts) ends the test
     // program instead of stopping the suite.
@@ -340,7 +345,7 @@ TEST_F(StartOfARun, UnreadableParameterFileIsReportedOnceAndTheDialogsKeepTheirT
     Tick();
     ASSERT_EQ(TickErrors.size(), 1u);
     EXPECT_EQ(TickErrors.front(), "Ein-/Ausgabefehler: " + Beside(c.name).string() + ": " + c.text);
-    EXPECT_FALSE(frame::RunActive);
+    EXPECT_FALSE(frame::RunActive());
     EXPECT_TRUE(user_.Seen.empty());
     // The next start asks with the texts as they were before the file was tried.
     Tick();
@@ -350,10 +355,10 @@ TEST_F(StartOfARun, UnreadableParameterFileIsReportedOnceAndTheDialogsKeepTheirT
                                    {"Jahr:", "1990"},
                                    {"Uhrzeit (hh.mm MEZ)", "1.00"},
                                    {" Zeitschritt in Tagen: ", "0.05"}}));
-    EXPECT_TRUE(frame::RunActive);
+    EXPECT_TRUE(frame::RunActive());
     ::alarm(0);
     TickErrors.clear();
-    frame::RunActive = false;
+    frame::SetRunActive(false);
   }
 }
 
@@ -365,68 +370,68 @@ TEST_F(StartOfARun, StartWaitsUntilTheDrawingWindowIsActive) {
   Activate(&other);
   Tick();
   Tick();
-  EXPECT_FALSE(app::FirstTimeDone);
-  EXPECT_FALSE(frame::RunActive);
-  Activate(frame::Grundfenster);
+  EXPECT_FALSE(app::testing::FirstTimeDone());
+  EXPECT_FALSE(frame::RunActive());
+  Activate(frame::Grundfenster());
   Tick();
-  EXPECT_TRUE(frame::RunActive);
-  EXPECT_EQ(app::CurrentDate.Year, 1992);
+  EXPECT_TRUE(frame::RunActive());
+  EXPECT_EQ(app::testing::CurrentDate().Year, 1992);
 
   // An Esc while another window is active starts nothing until the drawing window is back.
-  QTest::keyClick(frame::Grundfenster, Qt::Key_Escape);
+  QTest::keyClick(frame::Grundfenster(), Qt::Key_Escape);
   Activate(&other);
   Tick();
-  EXPECT_TRUE(app::RunAborted);
+  EXPECT_TRUE(app::testing::RunAborted());
   EXPECT_TRUE(user_.Seen.empty());
   Tick();
   EXPECT_TRUE(user_.Seen.empty());
-  Activate(frame::Grundfenster);
+  Activate(frame::Grundfenster());
   Tick();
   EXPECT_EQ(user_.Seen.size(), 5u);
-  EXPECT_FALSE(app::RunAborted);
+  EXPECT_FALSE(app::testing::RunAborted());
 }
 
 TEST_F(StartOfARun, KeysTypedOnTheWindowReachTheirActions) {
   WriteFile(Beside("params.txt"), "1\n1\n1990\n1.00\n11\n");
   SetArguments({"params.txt"});
   Tick();
-  ASSERT_TRUE(frame::RunActive);
-  app::StepDelay = 8;
-  QTest::keyClick(frame::Grundfenster, Qt::Key_Right);
-  frame::Grundfenster->OnTimer();
-  EXPECT_EQ(app::StepDelay, 4);
-  QTest::keyClick(frame::Grundfenster, Qt::Key_Left);
-  frame::Grundfenster->OnTimer();
-  EXPECT_EQ(app::StepDelay, 8);
-  app::StepDelay = 1;
+  ASSERT_TRUE(frame::RunActive());
+  app::SetStepDelay(8);
+  QTest::keyClick(frame::Grundfenster(), Qt::Key_Right);
+  frame::Grundfenster()->OnTimer();
+  EXPECT_EQ(app::testing::StepDelay(), 4);
+  QTest::keyClick(frame::Grundfenster(), Qt::Key_Left);
+  frame::Grundfenster()->OnTimer();
+  EXPECT_EQ(app::testing::StepDelay(), 8);
+  app::SetStepDelay(1);
 
-  QTest::keyClick(frame::Grundfenster, Qt::Key_S);
+  QTest::keyClick(frame::Grundfenster(), Qt::Key_S);
   Tick();
   EXPECT_TRUE(std::filesystem::exists("libration01.gif"));
 
-  QTest::keyClick(frame::Grundfenster, Qt::Key_P);
+  QTest::keyClick(frame::Grundfenster(), Qt::Key_P);
   Tick();
-  EXPECT_TRUE(app::Paused);
+  EXPECT_TRUE(app::testing::Paused());
   const double paused = Now();
   Tick();
   EXPECT_EQ(Now(), paused);
-  QTest::keyClick(frame::Grundfenster, Qt::Key_P);
+  QTest::keyClick(frame::Grundfenster(), Qt::Key_P);
   Tick();
-  EXPECT_FALSE(app::Paused);
+  EXPECT_FALSE(app::testing::Paused());
   EXPECT_NEAR(Now() - paused, 22, 1.0 / 1440);
 
-  QTest::keyClick(frame::Grundfenster, Qt::Key_E);
+  QTest::keyClick(frame::Grundfenster(), Qt::Key_E);
   Tick();
-  EXPECT_TRUE(app::SingleStep);
+  EXPECT_TRUE(app::testing::SingleStep());
   const double single = Now();
   Tick();
   EXPECT_EQ(Now(), single);
-  QTest::keyClick(frame::Grundfenster, Qt::Key_Space);
+  QTest::keyClick(frame::Grundfenster(), Qt::Key_Space);
   Tick();
   EXPECT_NEAR(Now() - single, 22, 1.0 / 1440);
-  QTest::keyClick(frame::Grundfenster, Qt::Key_E);
+  QTest::keyClick(frame::Grundfenster(), Qt::Key_E);
   Tick();
-  EXPECT_FALSE(app::SingleStep);
+  EXPECT_FALSE(app::testing::SingleStep());
 }
 
 }  // namespace
@@ -437,7 +442,6 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   frame::CreateWindows();
   frame::InitGraphics("Courier", 10, 0);
-  frame::ReportTickError = RecordTickError;
   const int result = RUN_ALL_TESTS();
   frame::DestroyWindows();
   return result;

@@ -9,6 +9,7 @@
 
 #include "frame/fenster_graf.h"
 #include "frame/grundfenster.h"
+#include "frame/testing.h"
 #include "platform/system.h"
 
 namespace {
@@ -91,25 +92,25 @@ TEST(KeyTable, OnlyCtrlAloneWithCEndsTheProgram) {
 class KeyBuffer : public testing::Test {
  protected:
   void SetUp() override {
+    frame::testing::Reset();
     frame::CreateWindows();
-    frame::Grundfenster->Timer->stop();
-    frame::KeyBuffer.clear();
+    frame::Grundfenster()->Timer->stop();
   }
   void TearDown() override {
     frame::DestroyWindows();
-    frame::KeyBuffer.clear();
+    frame::testing::Reset();
   }
 };
 
 TEST_F(KeyBuffer, KeysAreReadBackInOrder) {
   EXPECT_FALSE(frame::KeyAvailable());
   EXPECT_EQ(frame::ReadKeyCode(), 0);
-  QTest::keyClick(frame::Grundfenster, Qt::Key_F1);
-  QTest::keyClick(frame::Grundfenster, Qt::Key_A);
+  QTest::keyClick(frame::Grundfenster(), Qt::Key_F1);
+  QTest::keyClick(frame::Grundfenster(), Qt::Key_A);
   // As X11 reports Delete: with DEL as its text, which must not give a second code.
-  QTest::sendKeyEvent(QTest::Click, frame::Grundfenster, Qt::Key_Delete, QStringLiteral("\x7f"),
+  QTest::sendKeyEvent(QTest::Click, frame::Grundfenster(), Qt::Key_Delete, QStringLiteral("\x7f"),
                       Qt::NoModifier);
-  QTest::keyClick(frame::Grundfenster, Qt::Key_Return);
+  QTest::keyClick(frame::Grundfenster(), Qt::Key_Return);
   EXPECT_TRUE(frame::KeyAvailable());
   EXPECT_EQ(frame::ReadKeyCode(), 1);
   EXPECT_EQ(frame::ReadKeyCode(), 97);
@@ -120,17 +121,17 @@ TEST_F(KeyBuffer, KeysAreReadBackInOrder) {
 }
 
 TEST_F(KeyBuffer, HoldsAtMost255Codes) {
-  for (int i = 0; i < 255; ++i) QTest::keyClick(frame::Grundfenster, Qt::Key_X);
-  EXPECT_EQ(frame::KeyBuffer.size(), 255u);
-  QTest::keyClick(frame::Grundfenster, Qt::Key_F2);
-  EXPECT_EQ(frame::KeyBuffer.size(), 255u);
-  EXPECT_EQ(static_cast<unsigned char>(frame::KeyBuffer.back()), 'x') << "the F2 was lost";
+  for (int i = 0; i < 255; ++i) QTest::keyClick(frame::Grundfenster(), Qt::Key_X);
+  EXPECT_EQ(frame::testing::Keys().size(), 255u);
+  QTest::keyClick(frame::Grundfenster(), Qt::Key_F2);
+  EXPECT_EQ(frame::testing::Keys().size(), 255u);
+  EXPECT_EQ(static_cast<unsigned char>(frame::testing::Keys().back()), 'x') << "the F2 was lost";
   EXPECT_EQ(frame::ReadKeyCode(), 'x');
-  QTest::keyClick(frame::Grundfenster, Qt::Key_F2);
-  EXPECT_EQ(frame::KeyBuffer.size(), 255u);
-  EXPECT_EQ(frame::KeyBuffer.back(), 2);
+  QTest::keyClick(frame::Grundfenster(), Qt::Key_F2);
+  EXPECT_EQ(frame::testing::Keys().size(), 255u);
+  EXPECT_EQ(frame::testing::Keys().back(), 2);
   // Codes above 127 come back as 128 .. 255, not negative.
-  frame::KeyBuffer = std::string(1, static_cast<char>(0xE4));
+  frame::testing::SetKeys(std::string(1, static_cast<char>(0xE4)));
   EXPECT_EQ(frame::ReadKeyCode(), 0xE4);
 }
 
@@ -165,7 +166,7 @@ int main(int argc, char** argv) {
     if (which == "ctrl-shift") modifiers = Qt::ControlModifier | Qt::ShiftModifier;
     if (which == "ctrl-alt") modifiers = Qt::ControlModifier | Qt::AltModifier;
     frame::CreateWindows();
-    QTest::keyClick(frame::Grundfenster, Qt::Key_C, modifiers);
+    QTest::keyClick(frame::Grundfenster(), Qt::Key_C, modifiers);
     frame::DestroyWindows();
     return 3;
   }

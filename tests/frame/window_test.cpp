@@ -21,6 +21,7 @@
 #include "common/io_error.h"
 #include "frame/fenster_graf.h"
 #include "frame/grundfenster.h"
+#include "frame/testing.h"
 #include "graphics/colours.h"
 #include "graphics/testing.h"
 #include "graphics/text.h"
@@ -31,15 +32,14 @@ namespace {
 class Window : public testing::Test {
  protected:
   void SetUp() override {
+    frame::testing::Reset();
     frame::CreateWindows();
-    frame::Grundfenster->Timer->stop();  // ticks only when the test calls OnTimer
+    frame::Grundfenster()->Timer->stop();  // ticks only when the test calls OnTimer
     Reports.clear();
-    frame::ReportTickError = Record;
-    frame::Grundfenster->OnTimer();  // a good tick: no failure of an earlier test is pending
+    frame::testing::SetTickErrorReporter(Record);
   }
   void TearDown() override {
-    frame::TickHook = frame::NoOpHook;
-    frame::ReportTickError = platform::ReportError;
+    frame::testing::Reset();
     frame::DestroyWindows();
   }
 
@@ -63,7 +63,7 @@ void ThrowsSomethingElse() {
 }
 
 TEST_F(Window, CoversTheScreenWhiteWithoutFrame) {
-  frame::TGrundfenster& window = *frame::Grundfenster;
+  frame::TGrundfenster& window = *frame::Grundfenster();
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   EXPECT_EQ(window.geometry(), screen);
   EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
@@ -92,7 +92,7 @@ TEST_F(Window, CoversTheScreenWhiteWithoutFrame) {
 
 TEST_F(Window, PaintingShowsThePicture) {
   graphics::DrawLine(10, 20, 60, 20, graphics::RedIndex);
-  const QImage shown = frame::Grundfenster->grab().toImage();
+  const QImage shown = frame::Grundfenster()->grab().toImage();
   EXPECT_EQ(shown.pixel(10, 20), 0xFFFF0000u);
   EXPECT_EQ(shown.pixel(59, 20), 0xFFFF0000u);
   EXPECT_EQ(shown.pixel(60, 20), 0xFFFFFFFFu);
@@ -102,7 +102,7 @@ TEST_F(Window, PaintingShowsThePicture) {
 TEST_F(Window, TickCallsTheHook) {
   int before = Failures;
   frame::TickHook = Failing;
-  frame::Grundfenster->OnTimer();
+  frame::Grundfenster()->OnTimer();
   EXPECT_EQ(Failures, before + 1);
   ASSERT_EQ(Reports.size(), 1u);
   EXPECT_EQ(Reports[0], "Ein-/Ausgabefehler: PLANETS.NDX: No such file or directory");
@@ -112,21 +112,21 @@ TEST_F(Window, ARecurringFailureIsReportedOnce) {
   frame::TickHook = Failing;
   // Ticks keep coming while the report is open; they fail too, and are not reported.
   WhileOpen = [] {
-    for (int i = 0; i < 5; ++i) frame::Grundfenster->OnTimer();
+    for (int i = 0; i < 5; ++i) frame::Grundfenster()->OnTimer();
   };
   const int before = Failures;
-  frame::Grundfenster->OnTimer();
+  frame::Grundfenster()->OnTimer();
   WhileOpen = nullptr;
   EXPECT_EQ(Failures, before + 6);
   EXPECT_EQ(Reports.size(), 1u);
-  for (int i = 0; i < 10; ++i) frame::Grundfenster->OnTimer();
+  for (int i = 0; i < 10; ++i) frame::Grundfenster()->OnTimer();
   EXPECT_EQ(Reports.size(), 1u) << "the same failure after the report was closed";
 
   frame::TickHook = Succeeding;
-  frame::Grundfenster->OnTimer();
+  frame::Grundfenster()->OnTimer();
   frame::TickHook = Failing;
-  frame::Grundfenster->OnTimer();
-  frame::Grundfenster->OnTimer();
+  frame::Grundfenster()->OnTimer();
+  frame::Grundfenster()->OnTimer();
   EXPECT_EQ(Reports.size(), 2u) << "after a good tick the failure is news again";
 }
 
@@ -134,18 +134,18 @@ TEST_F(Window, GoodTicksDuringAnOpenReportDoNotReopenIt) {
   frame::TickHook = Failing;
   WhileOpen = [] {
     frame::TickHook = Succeeding;
-    frame::Grundfenster->OnTimer();
+    frame::Grundfenster()->OnTimer();
     frame::TickHook = Failing;
   };
-  frame::Grundfenster->OnTimer();
+  frame::Grundfenster()->OnTimer();
   WhileOpen = nullptr;
-  frame::Grundfenster->OnTimer();
+  frame::Grundfenster()->OnTimer();
   EXPECT_EQ(Reports.size(), 1u);
 }
 
 TEST_F(Window, AnyExceptionIsReported) {
   frame::TickHook = ThrowsSomethingElse;
-  frame::Grundfenster->OnTimer();
+  frame::Grundfenster()->OnTimer();
   ASSERT_EQ(Reports.size(), 1u);
   EXPECT_FALSE(Reports[0].empty());
 }
@@ -169,9 +169,9 @@ TEST_F(Window, TheReportSaysInGermanWhatFailed) {
   for (const auto& c : cases) {
     Reports.clear();
     frame::TickHook = c.hook;
-    frame::Grundfenster->OnTimer();
+    frame::Grundfenster()->OnTimer();
     frame::TickHook = Succeeding;
-    frame::Grundfenster->OnTimer();  // the next failure is news again
+    frame::Grundfenster()->OnTimer();  // the next failure is news again
     ASSERT_EQ(Reports.size(), 1u);
     EXPECT_EQ(Reports[0], c.report);
   }
@@ -202,7 +202,7 @@ TEST_F(Window, TheSystemsTextFollowsTheUsersLanguage) {
   ::unsetenv("LANGUAGE");  // would name the language of messages before the locale does
   ASSERT_TRUE(UseGermanLocale()) << "localedef could not build de_DE.UTF-8";
   frame::TickHook = ThrowsMissingFile;
-  frame::Grundfenster->OnTimer();
+  frame::Grundfenster()->OnTimer();
   std::setlocale(LC_ALL, previous.c_str());
   if (language != nullptr) ::setenv("LANGUAGE", previousLanguage.c_str(), 1);
   ASSERT_EQ(Reports.size(), 1u);
@@ -236,24 +236,24 @@ void WaitsInANestedLoop() {
 
 TEST_F(Window, TicksGoOnWhileAHookWaitsInANestedLoop) {
   frame::TickHook = WaitsInANestedLoop;
-  frame::Grundfenster->Timer->start();
+  frame::Grundfenster()->Timer->start();
   while (!OuterDone) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  frame::Grundfenster->Timer->stop();
+  frame::Grundfenster()->Timer->stop();
   EXPECT_GT(NestedTicks, 0);
 }
 
 TEST_F(Window, NotActiveWhileAModalDialogIsOpen) {
-  frame::Grundfenster->show();
-  frame::Grundfenster->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(frame::Grundfenster));
+  frame::Grundfenster()->show();
+  frame::Grundfenster()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame::Grundfenster()));
   EXPECT_TRUE(platform::DrawingWindowActive());
-  QDialog dialog(frame::Grundfenster);
+  QDialog dialog(frame::Grundfenster());
   dialog.setModal(true);
   dialog.show();
   QCoreApplication::processEvents();
   EXPECT_FALSE(platform::DrawingWindowActive());
   dialog.hide();
-  frame::Grundfenster->activateWindow();
+  frame::Grundfenster()->activateWindow();
   EXPECT_TRUE(QTest::qWaitFor([] { return platform::DrawingWindowActive(); }));
 }
 
@@ -267,50 +267,72 @@ void Counts() {
 }
 
 TEST_F(Window, WaitingForAKeyStopsTheTicksUntilOneArrives) {
-  frame::KeyBuffer.clear();
   Ticks = 0;
   frame::TickHook = CountsAndWaitsForAKey;
   // Ticks that are stopped already stay stopped, a key or not.
   frame::TicksWaitForKey();
-  QTest::keyClick(frame::Grundfenster, Qt::Key_Y);
+  QTest::keyClick(frame::Grundfenster(), Qt::Key_Y);
   QTest::qWait(50);
   EXPECT_EQ(Ticks, 0);
-  EXPECT_FALSE(frame::Grundfenster->Timer->isActive());
+  EXPECT_FALSE(frame::Grundfenster()->Timer->isActive());
 
-  frame::Grundfenster->Timer->start();
+  frame::Grundfenster()->Timer->start();
   QTest::qWait(100);
   EXPECT_EQ(Ticks, 1);
-  EXPECT_FALSE(frame::Grundfenster->Timer->isActive());
+  EXPECT_FALSE(frame::Grundfenster()->Timer->isActive());
   // A key brings the next tick, which waits again.
-  QTest::keyClick(frame::Grundfenster, Qt::Key_X);
+  QTest::keyClick(frame::Grundfenster(), Qt::Key_X);
   EXPECT_TRUE(QTest::qWaitFor([] { return Ticks == 2; }, 1000));
   QTest::qWait(100);
   EXPECT_EQ(Ticks, 2);
-  EXPECT_EQ(frame::KeyBuffer, "yx");
-  frame::KeyBuffer.clear();
+  EXPECT_EQ(frame::testing::Keys(), "yx");
 }
 
 TEST_F(Window, ADelayHandlingEventsTakesKeysButRunsNoTick) {
-  frame::KeyBuffer.clear();
   Ticks = 0;
   frame::TickHook = Counts;
-  frame::Grundfenster->Timer->start();
-  QCoreApplication::postEvent(frame::Grundfenster,
+  frame::Grundfenster()->Timer->start();
+  QCoreApplication::postEvent(frame::Grundfenster(),
                               new QKeyEvent(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, "z"));
   const std::int64_t start = platform::MonotonicMs();
   platform::DelayHandlingEvents(60);
   EXPECT_GT(platform::MonotonicMs() - start, 60);
   EXPECT_EQ(Ticks, 0);
-  EXPECT_EQ(frame::KeyBuffer, "z");
-  frame::Grundfenster->Timer->stop();
-  frame::KeyBuffer.clear();
+  EXPECT_EQ(frame::testing::Keys(), "z");
+  frame::Grundfenster()->Timer->stop();
+}
+
+void ExpectStartState() {
+  EXPECT_EQ(frame::StartHook, &frame::NoOpHook);
+  EXPECT_EQ(frame::TickHook, &frame::NoOpHook);
+  EXPECT_FALSE(frame::RunActive());
+  EXPECT_TRUE(frame::testing::Keys().empty());
+  EXPECT_FALSE(frame::KeyAvailable());
 }
 
 TEST(Frame, StartState) {
-  EXPECT_EQ(frame::StartHook, &frame::NoOpHook);
-  EXPECT_EQ(frame::TickHook, &frame::NoOpHook);
-  EXPECT_FALSE(frame::RunActive);
-  EXPECT_TRUE(frame::KeyBuffer.empty());
+  ExpectStartState();
+}
+
+TEST(Frame, ResetGivesTheStartStateAgain) {
+  frame::StartHook = Counts;
+  frame::TickHook = Counts;
+  frame::SetRunActive(true);
+  frame::StoreKeyCode('a');
+  frame::testing::Reset();
+  ExpectStartState();
+  EXPECT_EQ(frame::ReadKeyCode(), 0);
+}
+
+TEST(Frame, SetKeysKeepsWhatTheBufferHolds) {
+  frame::testing::SetKeys(std::string(300, 'k') + "x");
+  EXPECT_EQ(frame::testing::Keys(), std::string(255, 'k'));
+  frame::StoreKeyCode('y');  // full: lost
+  EXPECT_EQ(frame::testing::Keys().size(), 255u);
+  frame::testing::SetKeys("ab");
+  EXPECT_EQ(frame::ReadKeyCode(), 'a');
+  EXPECT_EQ(frame::testing::Keys(), "b");
+  frame::testing::Reset();
 }
 
 }  // namespace
