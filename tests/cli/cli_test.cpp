@@ -16,37 +16,14 @@
 #include <vector>
 
 #include "planet_fixture.h"
+#include "run_tool.h"
 
 namespace {
 
-struct Outcome {
-  int exitCode;
-  std::string out, err;
-};
-
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-Outcome Cli(const std::string& args) {
-  fixture::ScratchDir logs;
-  const auto out = logs.Path() / "out", err = logs.Path() / "err";
-  // A tool that hangs fails the test instead of stopping the suite.
-  const std::string cmd = std::string("timeout 60 '") + LIBRATION_CLI + "' " + args + " >'" +
-                          out.string() + "' 2>'" + err.string() + "'";
-  const int status = std::system(cmd.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::stringstream s(text);
-  for (std::string line; std::getline(s, line);) lines.push_back(line);
-  return lines;
-}
+using cli_test::Cli;
+using cli_test::Lines;
+using cli_test::Outcome;
+using cli_test::ReadAll;
 
 std::vector<std::string> Fields(const std::string& line) {
   std::vector<std::string> fields;

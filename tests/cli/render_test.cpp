@@ -17,31 +17,14 @@
 #include <vector>
 
 #include "planet_fixture.h"
+#include "run_tool.h"
 
 namespace {
 
-struct Outcome {
-  int exitCode;
-  std::string out, err;
-};
-
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The tool as a user runs it, with no display of any kind.
-Outcome Cli(const std::string& args) {
-  fixture::ScratchDir logs;
-  const auto out = logs.Path() / "out", err = logs.Path() / "err";
-  const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '") +
-                          LIBRATION_CLI + "' " + args + " >'" + out.string() + "' 2>'" +
-                          err.string() + "'";
-  const int status = std::system(cmd.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
-}
+using cli_test::Cli;
+using cli_test::Lines;
+using cli_test::Outcome;
+using cli_test::ReadAll;
 
 std::string Quoted(const std::filesystem::path& path) {
   // Appended piece by piece: "'" + a temporary trips a false -Wrestrict of GCC 12.

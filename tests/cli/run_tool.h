@@ -1,0 +1,48 @@
+// libration-cli run as a user runs it, from a test: a child process with no display of any
+// kind, its exit code and what it wrote on standard output and standard error.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "planet_fixture.h"
+
+namespace cli_test {
+
+struct Outcome {
+  int exitCode;
+  std::string out, err;
+};
+
+inline std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A tool that hangs fails the test instead of stopping the suite.
+inline Outcome Cli(const std::string& args) {
+  fixture::ScratchDir logs;
+  const auto out = logs.Path() / "out", err = logs.Path() / "err";
+  const std::string cmd =
+      std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 60 '") +
+      LIBRATION_CLI + "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
+  const int status = std::system(cmd.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
+}
+
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::stringstream s(text);
+  for (std::string line; std::getline(s, line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace cli_test
