@@ -22,7 +22,6 @@
 namespace {
 
 using cli_test::Cli;
-using cli_test::Lines;
 using cli_test::Outcome;
 using cli_test::ReadAll;
 
