@@ -23,7 +23,7 @@ namespace {
 using cli_test::Cli;
 using cli_test::Lines;
 using cli_test::Outcome;
-using cli_test::ReadAll;
+using fixture::ReadAll;
 
 std::vector<std::string> Fields(const std::string& line) {
   std::vector<std::string> fields;

@@ -23,7 +23,7 @@ namespace {
 
 using cli_test::Cli;
 using cli_test::Outcome;
-using cli_test::ReadAll;
+using fixture::ReadAll;
 
 std::string Quoted(const std::filesystem::path& path) {
   // Appended piece by piece: "'" + a temporary trips a false -Wrestrict of GCC 12.

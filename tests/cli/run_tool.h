@@ -20,13 +20,6 @@ struct Outcome {
   std::string out, err;
 };
 
-inline std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // A tool that hangs fails the test instead of stopping the suite.
 inline Outcome Cli(const std::string& args) {
   fixture::ScratchDir logs;
@@ -35,7 +28,8 @@ inline Outcome Cli(const std::string& args) {
       std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 60 '") +
       LIBRATION_CLI + "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
   const int status = std::system(cmd.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, fixture::ReadAll(out),
+          fixture::ReadAll(err)};
 }
 
 inline std::vector<std::string> Lines(const std::string& text) {

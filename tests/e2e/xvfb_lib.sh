@@ -94,3 +94,17 @@ windows() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
 
 # Types keys into the window that has the focus.
 key() { xdotool key --clearmodifiers "$@"; }
+
+# Waits for the input dialog, types a value over the one it proposes and confirms it; the same
+# dialog comes back for the next value, so it is given a moment to close first.
+answer() {
+  wait_for 10 visible Eingabe || fail "no dialog for the value $1"
+  sleep 0.2  # the dialog selects its text when it becomes active
+  xdotool type --delay 20 "$1"
+  key Return
+  local i
+  for i in $(seq 1 50); do
+    visible Eingabe || break
+    sleep 0.02
+  done
+}

@@ -25,22 +25,6 @@ screen_shows_layout() {
     [ "$(count_colour "$work/screen.png" 400x1+50+383 686868)" -ge 390 ]
 }
 
-# Sends a key to whatever has the focus, as typing would, after checking what that is.
-
-# Waits for the dialog, types a value over the proposed one and confirms it.
-answer() {
-  wait_for 10 visible Eingabe || fail "no dialog for the value $1"
-  sleep 0.2  # the dialog selects its text when it becomes active
-  xdotool type --delay 20 "$1"
-  key Return
-  # The same dialog comes back for the next value: give it a moment to close first.
-  local i
-  for i in $(seq 1 50); do
-    visible Eingabe || break
-    sleep 0.02
-  done
-}
-
 wait_exit() {  # pid: waits at most 20 s for the program to end; its exit code goes to code
   local i
   for i in $(seq 1 200); do

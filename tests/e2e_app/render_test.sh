@@ -17,18 +17,6 @@ fail() {
 }
 
 
-answer() {
-  wait_for 10 visible Eingabe || fail "no dialog for the value $1"
-  sleep 0.2  # the dialog selects its text when it becomes active
-  xdotool type --delay 20 "$1"
-  key Return
-  local i
-  for i in $(seq 1 50); do
-    visible Eingabe || break
-    sleep 0.02
-  done
-}
-
 # A picture file that exists and has stopped growing.
 written() {
   [ -s "$1" ] || return 1

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,14 @@ inline void WritePair(const ScratchDir& dir, const std::vector<IndexRecord>& ind
                       const std::vector<Term>& terms) {
   WriteBytes(dir.Path() / "PLANETS.NDX", IndexBytes(index));
   WriteBytes(dir.Path() / "PLANETS.DAT", TermBytes(terms));
+}
+
+// The whole content of a file; empty when it cannot be read.
+inline std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
 }
 
 }  // namespace fixture

@@ -17,12 +17,7 @@
 
 namespace {
 
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using fixture::ReadAll;
 
 std::int16_t Int16(const std::string& bytes, std::size_t at) {
   return static_cast<std::int16_t>(static_cast<unsigned char>(bytes[at]) |

@@ -17,12 +17,7 @@
 
 namespace {
 
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using fixture::ReadAll;
 
 // The renames of InstallPair, the one numbered FailingRename (1-based) failing.
 int Renames = 0;
