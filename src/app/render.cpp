@@ -19,28 +19,6 @@ namespace {
 // DelayMs returns at once for a negative wait.
 constexpr std::int32_t NoWait = -1;
 
-// The canvas is the drawing surface while the render runs, and never after it.
-class DrawingSurface {
- public:
-  explicit DrawingSurface(platform::Canvas& canvas)
-      : previous_(graphics::DrawCanvas()),
-        previousWidth_(graphics::ScreenWidth()),
-        previousHeight_(graphics::ScreenHeight()) {
-    graphics::SetDrawCanvas(&canvas);
-    graphics::SetScreenSize(canvas.Width(), canvas.Height());
-  }
-  ~DrawingSurface() {
-    graphics::SetDrawCanvas(previous_);
-    graphics::SetScreenSize(previousWidth_, previousHeight_);
-  }
-  DrawingSurface(const DrawingSurface&) = delete;
-  DrawingSurface& operator=(const DrawingSurface&) = delete;
-
- private:
-  platform::Canvas* previous_;
-  std::int32_t previousWidth_, previousHeight_;
-};
-
 // The whole screen's colour indexes, row by row, as the GIF capture reads them.
 std::vector<std::uint8_t> ScreenIndexes(std::int32_t width, std::int32_t height) {
   std::vector<std::uint8_t> indexes(static_cast<std::size_t>(width) * height);
@@ -95,7 +73,7 @@ std::int32_t UnusedIndex(const std::vector<std::uint8_t>& before,
 
 void RenderRun(platform::Canvas& canvas, const astro::CalDate& date, double time, double step,
                std::int32_t batches, const std::function<void(std::int32_t)>& afterBatch) {
-  DrawingSurface surface(canvas);
+  graphics::DrawingSurface surface(canvas);
   // What the drawing window's creation and the program's start do to the kernel.
   graphics::MeasureCharSize();
   graphics::MoveTextCursor(graphics::CharWidth(), graphics::CharHeight());

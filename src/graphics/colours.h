@@ -31,6 +31,27 @@ platform::Canvas* DrawCanvas();
 void SetScreenSize(std::int32_t width, std::int32_t height);
 std::int32_t ScreenWidth();
 std::int32_t ScreenHeight();
+
+// For as long as it lives, a canvas is the surface of all drawing and its size the screen's;
+// then the surface and size before it are back. For drawing without a window.
+class DrawingSurface {
+ public:
+  explicit DrawingSurface(platform::Canvas& canvas)
+      : previous_(DrawCanvas()), previousWidth_(ScreenWidth()), previousHeight_(ScreenHeight()) {
+    SetDrawCanvas(&canvas);
+    SetScreenSize(canvas.Width(), canvas.Height());
+  }
+  ~DrawingSurface() {
+    SetDrawCanvas(previous_);
+    SetScreenSize(previousWidth_, previousHeight_);
+  }
+  DrawingSurface(const DrawingSurface&) = delete;
+  DrawingSurface& operator=(const DrawingSurface&) = delete;
+
+ private:
+  platform::Canvas* previous_;
+  std::int32_t previousWidth_, previousHeight_;
+};
 // The executable's file name without directory and extension; the window caption.
 const std::string& ProgramTitle();
 

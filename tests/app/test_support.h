@@ -19,20 +19,11 @@ namespace test_support {
 class Screen {
  public:
   Screen(int width, int height)
-      : canvas_(std::make_unique<platform::Canvas>(width, height)),
-        previous_(graphics::DrawCanvas()),
-        previousWidth_(graphics::ScreenWidth()),
-        previousHeight_(graphics::ScreenHeight()) {
-    graphics::SetDrawCanvas(canvas_.get());
-    graphics::SetScreenSize(width, height);
+      : canvas_(std::make_unique<platform::Canvas>(width, height)), surface_(*canvas_) {
     graphics::InitColourTable();
     graphics::InitPalette();
     graphics::SetTextFont("Courier", 10, 0);
     graphics::ClearScreen();
-  }
-  ~Screen() {
-    graphics::SetDrawCanvas(previous_);
-    graphics::SetScreenSize(previousWidth_, previousHeight_);
   }
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
@@ -58,8 +49,7 @@ class Screen {
 
  private:
   std::unique_ptr<platform::Canvas> canvas_;
-  platform::Canvas* previous_;
-  std::int32_t previousWidth_, previousHeight_;
+  graphics::DrawingSurface surface_;
 };
 
 inline int CountColour(const std::vector<platform::DeviceColour>& pixels,
