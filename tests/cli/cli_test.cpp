@@ -167,10 +167,7 @@ TEST(CliTable, RuntimeFailuresExitWithOne) {
 }
 
 TEST(CliTable, WrongOrMissingValuesExitWithTwoNamingTheOption) {
-  const struct {
-    const char* args;
-    const char* option;
-  } cases[] = {
+  cli_test::ExpectUsageErrors({
       {"", "table"},
       {"tabel --jd 1", "tabel"},
       {"table", "--jd"},
@@ -223,14 +220,7 @@ TEST(CliTable, WrongOrMissingValuesExitWithTwoNamingTheOption) {
       {"table --jd 1 --jobs 1.5", "--jobs"},
       {"table --jd 1 --jobs 1025", "--jobs"},
       {"table --jd 1 --jobs", "--jobs"},
-  };
-  for (const auto& c : cases) {
-    const Outcome r = Cli(c.args);
-    EXPECT_EQ(r.exitCode, 2) << c.args;
-    EXPECT_EQ(r.out, "") << c.args;
-    EXPECT_NE(r.err.find(c.option), std::string::npos) << c.args << ": " << r.err;
-    EXPECT_EQ(Lines(r.err).size(), 1u) << c.args << ": " << r.err;
-  }
+  });
 }
 
 TEST(CliTable, EveryNumberOfThreadsGivesTheSameRowsInOrder) {
@@ -440,10 +430,7 @@ TEST(CliExtremes, ASpanStartingOrEndingAtAnExtreme) {
 }
 
 TEST(CliExtremes, WrongOrMissingValuesExitWithTwoNamingTheOption) {
-  const struct {
-    const char* args;
-    const char* option;
-  } cases[] = {
+  cli_test::ExpectUsageErrors({
       {"extremes", "--jd"},
       {"extremes --jd 2461460.5", "--days"},
       {"extremes --date 1.3.2027 --time 1.00", "--days"},
@@ -461,12 +448,5 @@ TEST(CliExtremes, WrongOrMissingValuesExitWithTwoNamingTheOption) {
       {"extremes --jd 1 --days 3 --step 1", "--step"},
       {"extremes --jd 1 --days 3 --observer 52,13", "--observer"},
       {"extremes --jd 1 --days 3 --count 4", "--count"},
-  };
-  for (const auto& c : cases) {
-    const Outcome r = Cli(c.args);
-    EXPECT_EQ(r.exitCode, 2) << c.args;
-    EXPECT_EQ(r.out, "") << c.args;
-    EXPECT_NE(r.err.find(c.option), std::string::npos) << c.args << ": " << r.err;
-    EXPECT_EQ(Lines(r.err).size(), 1u) << c.args << ": " << r.err;
-  }
+  });
 }

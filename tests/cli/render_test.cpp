@@ -301,10 +301,7 @@ TEST(CliRender, WrongOrMissingValuesExitWithTwoNamingTheOption) {
   fixture::ScratchDir dir;
   const std::string out = " --out " + Quoted(dir.Path() / "x.gif");
   const std::string start = std::string("render ") + Run1990;
-  const struct {
-    std::string args;
-    const char* option;
-  } cases[] = {
+  cli_test::ExpectUsageErrors({
       {"render" + out, "--jd"},
       {start, "--out"},
       {start + " --out picture.bmp", "--out"},
@@ -327,14 +324,7 @@ TEST(CliRender, WrongOrMissingValuesExitWithTwoNamingTheOption) {
       {start + " --delay 100" + out, "--delay"},
       {start + " --animate --out " + Quoted(dir.Path() / "x.png"), "--animate"},
       {start + " --colours 16" + out, "--colours"},
-  };
-  for (const auto& c : cases) {
-    const Outcome r = Cli(c.args);
-    EXPECT_EQ(r.exitCode, 2) << c.args;
-    EXPECT_EQ(r.out, "") << c.args;
-    EXPECT_NE(r.err.find(c.option), std::string::npos) << c.args << ": " << r.err;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
-  }
+  });
   EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }
 

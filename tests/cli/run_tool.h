@@ -2,6 +2,7 @@
 // kind, its exit code and what it wrote on standard output and standard error.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -37,6 +38,22 @@ inline std::vector<std::string> Lines(const std::string& text) {
   std::stringstream s(text);
   for (std::string line; std::getline(s, line);) lines.push_back(line);
   return lines;
+}
+
+// Wrong arguments: exit code 2, nothing on standard output, and one line on standard error
+// that names the option.
+struct UsageCase {
+  std::string args;
+  std::string option;
+};
+inline void ExpectUsageErrors(const std::vector<UsageCase>& cases) {
+  for (const auto& c : cases) {
+    const Outcome r = Cli(c.args);
+    EXPECT_EQ(r.exitCode, 2) << c.args;
+    EXPECT_EQ(r.out, "") << c.args;
+    EXPECT_NE(r.err.find(c.option), std::string::npos) << c.args << ": " << r.err;
+    EXPECT_EQ(Lines(r.err).size(), 1u) << c.args << ": " << r.err;
+  }
 }
 
 }  // namespace cli_test
