@@ -1,5 +1,4 @@
 # Install rules and the Debian package (cpack -G DEB).
-set(LIBRATION_APP_ID "io.github.libration.Libration")
 # The project's public address, for the metadata's home page and screenshot and the package.
 set(LIBRATION_HOMEPAGE "https://github.com/libration/libration")
 set(LIBRATION_SCREENSHOT_URL "https://raw.githubusercontent.com/libration/libration/main/docs/screenshot.png")
@@ -17,8 +16,9 @@ install(CODE "
   endif()")
 
 install(TARGETS libration libration-cli RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
-# libration-cli render starts it from ../libexec/ beside its own directory.
-install(TARGETS libration-render RUNTIME DESTINATION libexec)
+# libration-cli render starts it from ../libexec/libration/ beside its own directory: a directory
+# of the package's own, since no one else starts it.
+install(TARGETS libration-render RUNTIME DESTINATION libexec/libration)
 install(FILES "${CMAKE_SOURCE_DIR}/data/libration.txt" DESTINATION "${LIBRATION_DATA_INSTALL_DIR}")
 install(FILES "${LIBRATION_PLANET_BUILD_DIR}PLANETS.NDX" "${LIBRATION_PLANET_BUILD_DIR}PLANETS.DAT"
         DESTINATION "${LIBRATION_DATA_INSTALL_DIR}/planets")
@@ -35,6 +35,22 @@ configure_file("${CMAKE_SOURCE_DIR}/docs/man/libration.1.in" "${libration_genera
                @ONLY)
 configure_file("${CMAKE_SOURCE_DIR}/docs/man/libration-cli.1.in"
                "${libration_generated}/libration-cli.1" @ONLY)
+
+# Man pages and the changelog are installed compressed, as Debian's policy asks (gzip -9n: no
+# name or time stamp in the file, so that the same sources give the same bytes).
+find_program(LIBRATION_GZIP gzip REQUIRED)
+set(libration_compressed)
+foreach(libration_source IN ITEMS "${libration_generated}/libration.1"
+                                  "${libration_generated}/libration-cli.1"
+                                  "${CMAKE_SOURCE_DIR}/data/changelog")
+  get_filename_component(libration_name "${libration_source}" NAME)
+  set(libration_target "${libration_generated}/${libration_name}.gz")
+  add_custom_command(OUTPUT "${libration_target}"
+                     COMMAND "${LIBRATION_GZIP}" -9n -c "${libration_source}" > "${libration_target}"
+                     DEPENDS "${libration_source}" VERBATIM)
+  list(APPEND libration_compressed "${libration_target}")
+endforeach()
+add_custom_target(compressed-docs ALL DEPENDS ${libration_compressed})
 install(FILES "${libration_generated}/${LIBRATION_APP_ID}.desktop"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES "${libration_generated}/${LIBRATION_APP_ID}.metainfo.xml"
@@ -42,13 +58,16 @@ install(FILES "${libration_generated}/${LIBRATION_APP_ID}.metainfo.xml"
 install(FILES "${CMAKE_SOURCE_DIR}/data/desktop/libration.svg"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps"
         RENAME "${LIBRATION_APP_ID}.svg")
-install(FILES "${CMAKE_SOURCE_DIR}/data/desktop/libration-256.png"
-        DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps"
-        RENAME "${LIBRATION_APP_ID}.png")
-install(FILES "${libration_generated}/libration.1" "${libration_generated}/libration-cli.1"
+foreach(libration_size IN ITEMS 48 256)
+  install(FILES "${CMAKE_SOURCE_DIR}/data/desktop/libration-${libration_size}.png"
+          DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${libration_size}x${libration_size}/apps"
+          RENAME "${LIBRATION_APP_ID}.png")
+endforeach()
+install(FILES "${libration_generated}/libration.1.gz" "${libration_generated}/libration-cli.1.gz"
         DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
-install(FILES "${CMAKE_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_DOCDIR}"
-        RENAME copyright)
+# The licence of the program and of every data set it ships, in Debian's machine-readable form.
+install(FILES "${CMAKE_SOURCE_DIR}/data/copyright" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+install(FILES "${libration_generated}/changelog.gz" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 
 set(CPACK_PACKAGE_NAME "libration")
 set(CPACK_PACKAGE_VENDOR "The libration developers")
@@ -69,6 +88,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "science")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${LIBRATION_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The programs go into the package without their symbols.
+set(CPACK_STRIP_FILES ON)
 # What the shared libraries do not tell: Qt's X11 platform plugin is loaded at run time, and the
 # fonts are asked of fontconfig by name.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-urw-base35, fonts-dejavu-core")

@@ -17,6 +17,7 @@
 #include "graphics/text.h"
 #include "graphics/world.h"
 #include "platform/system.h"
+#include "platform/translation.h"
 
 namespace app {
 
@@ -161,22 +162,31 @@ void DrawLayout() {
   State.RightPanelRight = MaxX();
 
   LeftPanel();
-  DrawXAxis("l in Grad ", DarkGreyIndex, DarkGreyIndex, 0, 0, -10, 10, 2, 1);
-  DrawYAxis("b in Grad ", DarkGreyIndex, DarkGreyIndex, 0, 0, -10, 10, 2, 1);
+  DrawXAxis(platform::Tr("display", "l in Grad "), DarkGreyIndex, DarkGreyIndex, 0, 0, -10, 10, 2,
+            1);
+  DrawYAxis(platform::Tr("display", "b in Grad "), DarkGreyIndex, DarkGreyIndex, 0, 0, -10, 10, 2,
+            1);
   RightPanel();
-  DrawXAxis("l in Grad ", DarkGreyIndex, DarkGreyIndex, 0, 0, -2, 2, 0.5, 1);
-  DrawYAxis("b in Grad ", DarkGreyIndex, DarkGreyIndex, 0, 0, -2, 2, 0.5, 1);
+  DrawXAxis(platform::Tr("display", "l in Grad "), DarkGreyIndex, DarkGreyIndex, 0, 0, -2, 2, 0.5,
+            1);
+  DrawYAxis(platform::Tr("display", "b in Grad "), DarkGreyIndex, DarkGreyIndex, 0, 0, -2, 2, 0.5,
+            1);
 
   SetTextJustify(1, 0);
-  WriteText(MaxX() / 2, 2 * CharHeight(), "Libration des Mondes", BlackIndex);
-  WriteText(MaxX() / 2, 3 * CharHeight(), "====================", BlackIndex);
-  WriteText(MaxX() / 2, 4 * CharHeight(), "(berechnet mit Meeus-Routinen)", BlackIndex);
-  WriteText(MaxX() / 4, 7 * CharHeight(), "selenogr. Position der Scheibenmitte", BrownIndex);
-  WriteText((3 * MaxX()) / 4, 7 * CharHeight(), "Nordpol rel. zum Ekliptikpol", RedIndex);
+  WriteText(MaxX() / 2, 2 * CharHeight(), platform::Tr("display", "Libration des Mondes"),
+            BlackIndex);
+  WriteText(MaxX() / 2, 3 * CharHeight(), platform::Tr("display", "===================="),
+            BlackIndex);
+  WriteText(MaxX() / 2, 4 * CharHeight(), platform::Tr("display", "(berechnet mit Meeus-Routinen)"),
+            BlackIndex);
+  WriteText(MaxX() / 4, 7 * CharHeight(),
+            platform::Tr("display", "selenogr. Position der Scheibenmitte"), BrownIndex);
+  WriteText((3 * MaxX()) / 4, 7 * CharHeight(),
+            platform::Tr("display", "Nordpol rel. zum Ekliptikpol"), RedIndex);
   SetTextJustify(0, 0);
 
-  WriteText(CharWidth(), MaxY() - 6 * CharHeight(), " von: " + DateText(State.CurrentDate),
-            BlackIndex);
+  WriteText(CharWidth(), MaxY() - 6 * CharHeight(),
+            platform::Tr("display", " von: ") + DateText(State.CurrentDate), BlackIndex);
 
   State.StepDelay = 128;
   State.FirstPoint = true;
@@ -243,8 +253,8 @@ bool DrawSteps(std::optional<std::int64_t> until) {
 
 void WriteEndDate() {
   using namespace graphics;
-  WriteText(CharWidth(), MaxY() - 5 * CharHeight(), " bis: " + DateText(State.CurrentDate),
-            BlackIndex);
+  WriteText(CharWidth(), MaxY() - 5 * CharHeight(),
+            platform::Tr("display", " bis: ") + DateText(State.CurrentDate), BlackIndex);
 }
 
 // Goes on with the batch under way, for at most until `until`; true when it is over, its end

@@ -5,10 +5,12 @@
 #include "app/display.h"
 #include "app/start_run.h"
 #include "frame/fenster_graf.h"
+#include "platform/translation.h"
 
 namespace {
 
-constexpr const char* Usage =
+constexpr const char* Usage = platform::TrNoop(
+    "usage",
     "Aufruf: libration [PARAMETERDATEI]\n"
     "        libration --help | --version\n"
     "\n"
@@ -22,7 +24,7 @@ constexpr const char* Usage =
     "\n"
     "Tasten im Lauf: Cursor links/rechts langsamer/schneller, p Pause, e Einzelschritt,\n"
     "s Bild speichern (libration01.gif, ... im aktuellen Verzeichnis), Esc neuer Lauf,\n"
-    "Strg+C Ende. Mehr in \"man libration\".\n";
+    "Strg+C Ende. Mehr in \"man libration\".\n");
 
 // Writes the text to standard output; false when it could not be written.
 bool Print(const char* text) {
@@ -32,11 +34,13 @@ bool Print(const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // German, or English where the locale asks for it, from the first text on.
+  platform::LoadTranslation(app::ProgramConfiguration().HelpTextDirectory);
   // Only these two first arguments are options; any other names the parameter file.
   if (argc > 1) {
     const std::string_view first = argv[1];
     if (first == "--version") return Print("libration " LIBRATION_VERSION "\n") ? 0 : 1;
-    if (first == "--help") return Print(Usage) ? 0 : 1;
+    if (first == "--help") return Print(platform::Tr("usage", Usage).c_str()) ? 0 : 1;
   }
   // The files of the build or install, and this very program.
   app::Configure(app::ProgramConfiguration());

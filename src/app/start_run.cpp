@@ -13,6 +13,7 @@
 #include "graphics/eingabe.h"
 #include "graphics/text.h"
 #include "platform/system.h"
+#include "platform/translation.h"
 
 namespace app {
 
@@ -97,8 +98,9 @@ void ReadParameterFile() {
 }
 
 void ShowHelpText() {
-  // The current directory's help text; without one, the installed one.
-  std::string name = AppBaseName() + ".txt";
+  // The current directory's help text; without one, the installed one. The English text is a
+  // file of its own.
+  std::string name = AppBaseName() + (platform::EnglishLoaded() ? "_en.txt" : ".txt");
   if (!graphics::FileExists(name)) {
     name = CurrentConfiguration().HelpTextDirectory + name;
     if (!graphics::FileExists(name)) return;
@@ -110,10 +112,10 @@ void ShowHelpText() {
 
 void AskDateTime(std::string& dayText, std::string& monthText, std::string& yearText,
                  std::string& timeText, astro::CalDate& date, double& time) {
-  graphics::InputInteger("Tag:", dayText, date.Day);
-  graphics::InputInteger("Monat:", monthText, date.Month);
-  graphics::InputInteger("Jahr:", yearText, date.Year);
-  graphics::InputReal("Uhrzeit (hh.mm MEZ)", timeText, time);
+  graphics::InputInteger(platform::Tr("start", "Tag:"), dayText, date.Day);
+  graphics::InputInteger(platform::Tr("start", "Monat:"), monthText, date.Month);
+  graphics::InputInteger(platform::Tr("start", "Jahr:"), yearText, date.Year);
+  graphics::InputReal(platform::Tr("start", "Uhrzeit (hh.mm MEZ)"), timeText, time);
 }
 
 void StartRun() {
@@ -131,7 +133,7 @@ void StartRun() {
     astro::CalDate date;
     double time = 0, timeStep = 0;
     AskDateTime(State.DayText, State.MonthText, State.YearText, State.TimeText, date, time);
-    graphics::InputReal(" Zeitschritt in Tagen: ", State.StepText, timeStep);
+    graphics::InputReal(platform::Tr("start", " Zeitschritt in Tagen: "), State.StepText, timeStep);
     SetCurrentInstant(date, time);
     SetTimeStep(timeStep);
   }

@@ -17,6 +17,6 @@ void Render(int argc, char** argv);
 // IoError when that cannot be started.
 void StartRenderProgram(int argc, char** argv);
 // The render program, relative to the directory of libration-cli.
-inline constexpr const char* RenderProgramPath = "../libexec/libration-render";
+inline constexpr const char* RenderProgramPath = "../libexec/libration/libration-render";
 
 }  // namespace cli

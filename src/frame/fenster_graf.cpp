@@ -10,7 +10,9 @@
 #include "frame/grundfenster.h"
 #include "graphics/colours.h"
 #include "graphics/text.h"
+#include "platform/desktop.h"
 #include "platform/system.h"
+#include "platform/translation.h"
 
 namespace frame {
 
@@ -22,8 +24,8 @@ bool Set(const char* name) {
 }
 
 void NoDisplay(const char* why) {
-  std::fprintf(stderr, "%s: kein Bildschirm verfügbar (%s)\n", graphics::ProgramTitle().c_str(),
-               why);
+  std::fprintf(stderr, "%s: %s (%s)\n", graphics::ProgramTitle().c_str(),
+               platform::Tr("window", "kein Bildschirm verfügbar").c_str(), why);
 }
 
 // While the application object connects to the display, Qt's messages are held back: if the
@@ -36,8 +38,9 @@ void ConnectingMessages(QtMsgType type, const QMessageLogContext&, const QString
   if (type == QtFatalMsg) {
     const char* display = Set("DISPLAY") ? std::getenv("DISPLAY") : std::getenv("WAYLAND_DISPLAY");
     const std::string why = display != nullptr
-                                ? std::string("Anzeige ") + display + " nicht erreichbar"
-                                : std::string("keine Verbindung zur Anzeige");
+                                ? platform::Tr("window", "Anzeige ") + display +
+                                      platform::Tr("window", " nicht erreichbar")
+                                : platform::Tr("window", "keine Verbindung zur Anzeige");
     NoDisplay(why.c_str());
     std::fflush(nullptr);
     std::_Exit(1);
@@ -61,7 +64,7 @@ int RunProgram(int argc, char** argv, Hook start, Hook tick) {
   std::setlocale(LC_ALL, "");
   // Qt would abort without a display; say what is missing instead.
   if (!Set("QT_QPA_PLATFORM") && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
-    NoDisplay("keine X11- oder Wayland-Sitzung");
+    NoDisplay(platform::Tr("window", "keine X11- oder Wayland-Sitzung").c_str());
     return 1;
   }
   static int qtArgc;  // QApplication keeps a reference to it
@@ -69,6 +72,7 @@ int RunProgram(int argc, char** argv, Hook start, Hook tick) {
   QtHandler = qInstallMessageHandler(ConnectingMessages);
   QApplication application(qtArgc, argv);
   qInstallMessageHandler(QtHandler);
+  platform::IdentifyApplication();
   for (const QString& text : HeldMessages) std::fprintf(stderr, "%s\n", qPrintable(text));
   HeldMessages.clear();
   // After Qt has taken its own options out of the command line.

@@ -17,6 +17,7 @@
 #include "graphics/text.h"
 #include "platform/canvas_qt.h"
 #include "platform/system.h"
+#include "platform/translation.h"
 #include "platform/window_qt.h"
 
 namespace frame {
@@ -171,11 +172,12 @@ void TGrundfenster::OnTimer() {
     if (!State.ReportOpen) State.FailureReported = false;
   } catch (const IoError& error) {
     // In German, like the rest of the program; the system's part in the user's language.
-    TickFailed("Ein-/Ausgabefehler: " + error.FileName + ": " + error.SystemText);
+    TickFailed(platform::Tr("window", "Ein-/Ausgabefehler: ") + error.FileName + ": " +
+               error.SystemText);
   } catch (const std::exception& error) {
-    TickFailed(std::string("Fehler: ") + error.what());
+    TickFailed(platform::Tr("window", "Fehler: ") + error.what());
   } catch (...) {
-    TickFailed("Unbekannter Fehler");
+    TickFailed(platform::Tr("window", "Unbekannter Fehler"));
   }
 }
 

@@ -22,6 +22,7 @@
 #include "graphics/eingabe.h"
 #include "graphics/testing.h"
 #include "platform/system.h"
+#include "platform/translation.h"
 #include "platform/window_qt.h"
 
 namespace graphics {
@@ -80,7 +81,7 @@ std::int64_t CodePoints(const std::string& text) {
 TEingabeDialog::TEingabeDialog(QWidget* parent) : QDialog(parent) {
   // A dialog border without title-bar buttons.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  setWindowTitle(QStringLiteral("Eingabe"));
+  setWindowTitle(QString::fromStdString(platform::Tr("dialog", "Eingabe")));
   setFont(SansSerifBold(11));
   QPalette colours = palette();
   colours.setColor(QPalette::Window, Qt::white);
@@ -88,7 +89,8 @@ TEingabeDialog::TEingabeDialog(QWidget* parent) : QDialog(parent) {
   setAutoFillBackground(true);
   resize(336, DesignHeight);
 
-  OKBtn = new QPushButton(TickPicture(), QStringLiteral("OK"), this);
+  OKBtn =
+      new QPushButton(TickPicture(), QString::fromStdString(platform::Tr("dialog", "OK")), this);
   OKBtn->setGeometry(56, 108, 81, 29);
   OKBtn->setDefault(true);
 
@@ -101,9 +103,10 @@ TEingabeDialog::TEingabeDialog(QWidget* parent) : QDialog(parent) {
   Edit->setGeometry(108, 65, 121, 21);
   Edit->setMaxLength(std::numeric_limits<int>::max());  // a text is never cut
 
-  EscBtn = new QPushButton(CrossPicture(), QStringLiteral("Abbruch"), this);
+  EscBtn = new QPushButton(CrossPicture(),
+                           QString::fromStdString(platform::Tr("dialog", "Abbruch")), this);
   EscBtn->setGeometry(208, 108, 89, 29);
-  EscBtn->setToolTip(QStringLiteral("Abbruch des Programmes"));
+  EscBtn->setToolTip(QString::fromStdString(platform::Tr("dialog", "Abbruch des Programmes")));
   // Enter always means OK, even when the cancel button holds the focus: ending the program
   // takes the button itself or Esc.
   EscBtn->setAutoDefault(false);
@@ -241,7 +244,7 @@ void InputString(const std::string& prompt, std::string& text) {
   PlaceLabel(dialog, dialogWidth, promptText, labelMetrics);
   dialog.Edit->setText(editText);
   CentreOverDrawingWindow(dialog, dialogWidth);
-  dialog.setWindowTitle(QStringLiteral("Eingabe"));
+  dialog.setWindowTitle(QString::fromStdString(platform::Tr("dialog", "Eingabe")));
 
   dialog.exec();  // the result does not matter: OK, Enter and a close all return the text
   text = dialog.Edit->text().toUtf8().toStdString();

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "platform/canvas_qt.h"
+#include "platform/translation.h"
 #include "platform/window_qt.h"
 
 namespace platform {
@@ -59,8 +60,9 @@ void ReportError(const std::string& text) {
     return;
   }
   QWidget* parent = TheDrawingWindow.data();
-  const QString title =
-      parent != nullptr && !parent->windowTitle().isEmpty() ? parent->windowTitle() : "Fehler";
+  const QString title = parent != nullptr && !parent->windowTitle().isEmpty()
+                            ? parent->windowTitle()
+                            : QString::fromStdString(Tr("window", "Fehler"));
   QMessageBox box(QMessageBox::Critical, title, QString::fromStdString(text), QMessageBox::Ok,
                   parent);
   box.setWindowModality(Qt::ApplicationModal);

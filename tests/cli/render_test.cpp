@@ -293,7 +293,7 @@ TEST(CliRender, WithoutItsRenderProgramExitsWithOne) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_EQ(ReadAll(dir.Path() / "err"), "libration-cli: " + dir.Path().string() +
-                                             "/bin/../libexec/libration-render: No such file or "
+                                             "/bin/../libexec/libration/libration-render: No such file or "
                                              "directory\n");
 }
 
