@@ -4,6 +4,7 @@
 #include <bit>
 #include <cerrno>
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,12 @@
 #include "common/io_error.h"
 
 namespace cli {
+
+void UseSystemTextsOfTheLocale() {
+  // The messages, and the character set they are converted to.
+  std::setlocale(LC_MESSAGES, "");
+  std::setlocale(LC_CTYPE, "");
+}
 
 int Fail(int code, const std::string& text) {
   std::fprintf(stderr, "libration-cli: %s\n", text.c_str());

@@ -21,6 +21,10 @@ struct UsageError {
 
 // Writes "libration-cli: " and the text on standard error; returns the exit code.
 int Fail(int code, const std::string& text);
+// The system's texts (strerror) of every report from now on in the language the environment
+// gives the C library's messages (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), the same in every
+// command, the render program's too; numbers keep their decimal point.
+void UseSystemTextsOfTheLocale();
 // Runs a command: exit code 0, or 2 after a UsageError and 1 after an IoError, with its message.
 int RunCommand(void (*run)(int argc, char** argv), int argc, char** argv);
 

@@ -38,6 +38,9 @@ void PrintUsage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The system's texts in the reports (strerror) in the user's language, in every command; the
+  // tool's own texts and its numbers stay as they are.
+  cli::UseSystemTextsOfTheLocale();
   const std::string_view command = argc > 1 ? argv[1] : "";
   for (int i = 1; i < argc; ++i) {
     if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {

@@ -7,6 +7,7 @@
 #include "platform/translation.h"
 
 int main(int argc, char** argv) {
+  cli::UseSystemTextsOfTheLocale();
   // The picture's texts in the window program's language.
   platform::LoadTranslation(app::ProgramConfiguration().HelpTextDirectory);
   return cli::RunCommand(cli::Render, argc, argv);
