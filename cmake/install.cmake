@@ -88,11 +88,14 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "science")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${LIBRATION_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The programs go into the package without their symbols.
+# The programs go into the package without their symbols and the compiler's notes.
 set(CPACK_STRIP_FILES ON)
 # What the shared libraries do not tell: Qt's X11 platform plugin is loaded at run time, and the
 # fonts are asked of fontconfig by name.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-urw-base35, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-user-dirs")
 set(CPACK_GENERATOR "DEB")
+configure_file("${CMAKE_SOURCE_DIR}/cmake/package-strip.cmake.in"
+               "${CMAKE_BINARY_DIR}/package-strip.cmake" @ONLY)
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_BINARY_DIR}/package-strip.cmake")
 include(CPack)

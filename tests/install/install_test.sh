@@ -5,10 +5,15 @@
 # help text, reads a parameter file given by an absolute path, and ends with Ctrl+C; started
 # through its desktop entry it runs in the user's picture directory. The desktop entry, the
 # AppStream metadata and the man pages are checked by their own tools, and a second build
-# configured for /usr makes the Debian package, whose contents and dependencies are checked.
+# configured for /usr, with Debian's hardening flags, makes the Debian package, whose contents and
+# dependencies are checked, and which lintian accepts without an error or a warning where
+# lintian is installed.
 # Usage: install_test.sh SOURCE_DIRECTORY [PARALLEL_JOBS]
 set -u
 src=$(cd "$1" && pwd)
+# The program's German texts, which the windows are found by, whatever the caller's locale.
+unset LANGUAGE LC_MESSAGES
+export LC_ALL=C.UTF-8
 . "$src/tests/e2e/xvfb_lib.sh"
 id=io.github.libration.Libration
 jobs=${2:-$(nproc 2>/dev/null || echo 2)}
@@ -48,11 +53,13 @@ prefix="$work/prefix"
 version=$(sed -n 's/^project(libration VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
 [ -n "$version" ] || fail "no version in CMakeLists.txt"
 
-build_programs() {  # build directory, install prefix
-  cmake -S "$src" -B "$1" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$2" \
-    -DLIBRATION_TESTS=OFF -DLIBRATION_BENCH=OFF >"$work/log" 2>&1 || fail "configure for $2"
-  cmake --build "$1" -j "$jobs" --target libration libration-cli planet-files >"$work/log" 2>&1 ||
-    fail "build for $2"
+build_programs() {  # build directory, install prefix, more CMake arguments...
+  local dir=$1 where=$2
+  shift 2
+  cmake -S "$src" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$where" \
+    -DLIBRATION_TESTS=OFF -DLIBRATION_BENCH=OFF "$@" >"$work/log" 2>&1 || fail "configure for $where"
+  cmake --build "$dir" -j "$jobs" --target libration libration-cli planet-files compressed-docs \
+    >"$work/log" 2>&1 || fail "build for $where"
 }
 
 # --- A prefix too long for the planetary directory is refused when configuring.
@@ -69,15 +76,29 @@ rm -rf "$work/long"
 # --- Install into the temporary prefix.
 build_programs "$work/build" "$prefix"
 cmake --install "$work/build" >"$work/log" 2>&1 || fail "cmake --install"
-for f in bin/libration bin/libration-cli libexec/libration-render share/libration/libration.txt \
-  share/libration/planets/PLANETS.NDX share/libration/planets/PLANETS.DAT \
-  "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
-  "share/icons/hicolor/scalable/apps/$id.svg" "share/icons/hicolor/256x256/apps/$id.png" \
-  share/man/man1/libration.1 share/man/man1/libration-cli.1 share/doc/libration/copyright; do
+# The files every install has, below the prefix.
+installed_files=(bin/libration bin/libration-cli libexec/libration/libration-render
+  share/libration/libration.txt share/libration/libration_en.txt share/libration/libration_en.qm
+  share/libration/planets/PLANETS.NDX share/libration/planets/PLANETS.DAT
+  "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
+  "share/icons/hicolor/scalable/apps/$id.svg" "share/icons/hicolor/256x256/apps/$id.png"
+  "share/icons/hicolor/48x48/apps/$id.png"
+  share/man/man1/libration.1.gz share/man/man1/libration-cli.1.gz share/doc/libration/copyright
+  share/doc/libration/changelog.gz)
+for f in "${installed_files[@]}"; do
   [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
-[ "$(identify -format '%wx%h' "$prefix/share/icons/hicolor/256x256/apps/$id.png")" = 256x256 ] ||
-  fail "the PNG icon is not 256 x 256"
+for size in 48 256; do
+  [ "$(identify -format '%wx%h' "$prefix/share/icons/hicolor/${size}x$size/apps/$id.png")" = \
+    "${size}x$size" ] || fail "the PNG icon of ${size}x$size is not that size"
+done
+# Compressed as Debian wants them: no name or time stamp in the gzip header.
+for f in share/man/man1/libration.1.gz share/man/man1/libration-cli.1.gz \
+  share/doc/libration/changelog.gz; do
+  gzip -t "$prefix/$f" || fail "$f is not gzip"
+  [ "$(od -An -tx1 -j3 -N5 "$prefix/$f" | tr -d ' ')" = 0000000000 ] ||
+    fail "$f carries a name or time stamp (not gzip -n)"
+done
 # An install into another prefix than the configured one would give programs that cannot find
 # their files: refused.
 if cmake --install "$work/build" --prefix "$work/other" >"$work/log" 2>&1; then
@@ -91,7 +112,7 @@ rm -rf "$work/build"
 # --- The installed files pass their own tools.
 desktop-file-validate "$prefix/share/applications/$id.desktop" >"$work/log" 2>&1 ||
   fail "desktop-file-validate"
-grep -E "error|warning" "$work/log" && fail "desktop-file-validate complains"
+grep -E "error|warning|hint" "$work/log" && fail "desktop-file-validate complains"
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >"$work/log" 2>&1 ||
   fail "appstreamcli validate"
 grep -q "<release version=\"$version\"" "$prefix/share/metainfo/$id.metainfo.xml" ||
@@ -102,23 +123,27 @@ sed -n '/^## Licence/,/^## [^L]/p' "$src/README.md" | grep -qwF "$licence" ||
   fail "the README's licence is not the metadata's $licence"
 entry="$prefix/share/applications/$id.desktop"
 for line in 'Name=Libration des Mondes' 'Name\[en\]=.+' 'Comment=.+' 'Comment\[en\]=.+' \
-  'Categories=Education;Science;Astronomy;' 'Icon=.+' 'Exec=.*exec libration"'; do
+  'Categories=Science;Astronomy;' 'Icon=.+' 'Exec=.*exec libration"' \
+  'StartupWMClass=libration'; do
   grep -Eqx "$line" "$entry" || fail "the desktop entry has no line $line"
 done
 icon=$(sed -n 's/^Icon=//p' "$entry")
 [ -f "$prefix/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "no icon $icon installed"
 for page in libration libration-cli; do
-  out=$(groff -ww -z -man "$prefix/share/man/man1/$page.1" 2>&1) || fail "groff $page.1"
+  out=$(zcat "$prefix/share/man/man1/$page.1.gz" | groff -ww -z -man 2>&1) || fail "groff $page.1"
   [ -z "$out" ] || fail "groff warns about $page.1: $out"
 done
-grep -q "$prefix/share/libration/planets/PLANETS.NDX" "$prefix/share/man/man1/libration.1" ||
+zgrep -q "$prefix/share/libration/planets/PLANETS.NDX" "$prefix/share/man/man1/libration.1.gz" ||
   fail "libration.1 does not name the installed planetary files"
 
 # --- Both programs from another directory.
 mkdir -p "$work/elsewhere" "$work/params"
 cd "$work/elsewhere"
 [ "$("$prefix/bin/libration" --version)" = "libration $version" ] || fail "libration --version"
-"$prefix/bin/libration" --help | grep -q "^Aufruf: libration" || fail "libration --help"
+LANG=C "$prefix/bin/libration" --help | grep -q "^Aufruf: libration" || fail "libration --help"
+# The installed translation.
+env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=en_US.UTF-8 "$prefix/bin/libration" --help |
+  grep -q "^Usage: libration" || fail "libration --help is not English under LANG=en_US.UTF-8"
 "$prefix/bin/libration-cli" table --date 1.1.1990 --count 3 >table.csv 2>"$work/log" ||
   fail "libration-cli table from another directory"
 [ "$(wc -l <table.csv)" = 4 ] || fail "libration-cli table wrote $(wc -l <table.csv) lines"
@@ -178,6 +203,13 @@ pid=$(xdotool search --onlyvisible --name '^libration$' getwindowpid 2>/dev/null
 xvfb_track "$pid"
 [ "$(readlink "/proc/$pid/cwd")" = "$home/Bilder" ] ||
   fail "started from the menu in $(readlink "/proc/$pid/cwd"), not in the picture directory"
+# The desktop matches the window to its entry by the class StartupWMClass names, and shows the
+# program's icon for it.
+window=$(xdotool search --onlyvisible --name '^libration$' 2>/dev/null | head -n 1)
+class=$(xprop -id "$window" WM_CLASS | sed -n 's/.*", "\(.*\)"$/\1/p')
+[ "$class" = "$(sed -n 's/^StartupWMClass=//p' "$entry")" ] ||
+  fail "the window's class \"$class\" is not the desktop entry's StartupWMClass"
+xprop -id "$window" _NET_WM_ICON | grep -q "Icon (48 x 48)" || fail "the window has no icon"
 sleep 0.2
 for value in 1 1 1990 1.00 0.05; do
   wait_for 10 '[ "$(windows Eingabe)" = 1 ]' || fail "no dialog for $value"
@@ -195,7 +227,7 @@ for i in $(seq 1 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "Ctrl+C did not end the program started from the menu"
 
 # --- The Debian package, from a build configured for /usr.
-build_programs "$work/deb" /usr
+build_programs "$work/deb" /usr -DLIBRATION_DPKG_BUILDFLAGS=ON
 (cd "$work/deb" && cpack -G DEB >"$work/log" 2>&1) || fail "cpack -G DEB"
 deb="$work/deb/libration_${version}_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || fail "no $(basename "$deb")"
@@ -211,14 +243,8 @@ for d in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins 
   echo "$depends" | tr ',' '\n' | grep -q "^ *$d\( \|$\)" || fail "Depends lacks $d: $depends"
 done
 dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./|/|' >"$work/contents"
-for f in /usr/bin/libration /usr/bin/libration-cli /usr/libexec/libration-render \
-  /usr/share/libration/libration.txt \
-  /usr/share/libration/planets/PLANETS.NDX /usr/share/libration/planets/PLANETS.DAT \
-  "/usr/share/applications/$id.desktop" "/usr/share/metainfo/$id.metainfo.xml" \
-  "/usr/share/icons/hicolor/scalable/apps/$id.svg" \
-  "/usr/share/icons/hicolor/256x256/apps/$id.png" /usr/share/man/man1/libration.1 \
-  /usr/share/man/man1/libration-cli.1 /usr/share/doc/libration/copyright; do
-  grep -qx "$f" "$work/contents" || fail "not in the package: $f"
+for f in "${installed_files[@]}"; do
+  grep -qx "/usr/$f" "$work/contents" || fail "not in the package: /usr/$f"
 done
 grep -v '/$' "$work/contents" | grep -v '^/usr/' && fail "files outside /usr in the package"
 [ "$(grep -c '^/usr/bin/.' "$work/contents")" = 2 ] || fail "other programs in /usr/bin"
@@ -230,5 +256,30 @@ if [ ! -e /usr/share/libration/planets/PLANETS.NDX ]; then
     fail "the packaged libration-cli found planetary files that are not installed"
   grep -qF "/usr/share/libration/planets/PLANETS.NDX" "$work/log" ||
     fail "the packaged libration-cli does not look in /usr/share/libration/planets/: $(cat "$work/log")"
+  # render finds its program in the package's private directory and fails on the files alone.
+  env -u DISPLAY -u WAYLAND_DISPLAY "$work/root/usr/bin/libration-cli" render --jd 2451545 \
+    --batches 1 --out "$work/fig.png" >/dev/null 2>"$work/log" &&
+    fail "the packaged render found planetary files that are not installed"
+  grep -qF "/usr/share/libration/planets/PLANETS.NDX" "$work/log" ||
+    fail "the packaged render did not start its program: $(cat "$work/log")"
+fi
+# Stripped, and built with Debian's hardening: immediate binding, read-only relocations, a
+# position-independent executable, fortified functions and the stack protector.
+for p in usr/bin/libration usr/bin/libration-cli usr/libexec/libration/libration-render; do
+  file "$work/root/$p" | grep -q ", stripped" || fail "$p is not stripped"
+  readelf -d "$work/root/$p" | grep -q "FLAGS.*NOW" || fail "$p is not bound at once"
+  readelf -lW "$work/root/$p" | grep -q GNU_RELRO || fail "$p has no read-only relocations"
+  readelf -h "$work/root/$p" | grep -q "Type:.*DYN" || fail "$p is not position independent"
+  nm -D "$work/root/$p" | grep -q "__stack_chk_fail" || fail "$p has no stack protector"
+  nm -D "$work/root/$p" | grep -q "_chk@" || fail "$p calls no fortified function"
+done
+# Debian's own checker: no error and no warning (information tags are listed in the README).
+if command -v lintian >/dev/null; then
+  lintian -i -E --pedantic "$deb" >"$work/lintian" 2>&1
+  if grep -E "^[EW]: " "$work/lintian"; then
+    fail "lintian reports errors or warnings: $(grep -E "^[EWP]: " "$work/lintian")"
+  fi
+else
+  echo "install_test: lintian is not installed; the package was not checked by it" >&2
 fi
 echo PASS
