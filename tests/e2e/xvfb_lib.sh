@@ -3,6 +3,11 @@
 # Whatever else the test starts should be registered with xvfb_track PID to be ended too.
 # xvfb_start sets an EXIT trap; a test that sets its own afterwards calls xvfb_cleanup in it.
 
+# The programs' German texts, by which the tests find the windows, whatever the caller's locale:
+# a test of another language sets LANG itself.
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
+
 XVFB_PID=""
 XVFB_TRACKED=""
 XVFB_LOCK=""

@@ -11,9 +11,6 @@
 # Usage: install_test.sh SOURCE_DIRECTORY [PARALLEL_JOBS]
 set -u
 src=$(cd "$1" && pwd)
-# The program's German texts, which the windows are found by, whatever the caller's locale.
-unset LANGUAGE LC_MESSAGES
-export LC_ALL=C.UTF-8
 . "$src/tests/e2e/xvfb_lib.sh"
 id=io.github.libration.Libration
 jobs=${2:-$(nproc 2>/dev/null || echo 2)}
