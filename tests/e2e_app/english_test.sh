@@ -53,6 +53,9 @@ LANG=en_US.UTF-8 "$bin/libration" --help | head -n 1 | grep -q "^Usage: libratio
   fail "libration --help is not English"
 LANG=C "$bin/libration" --help | head -n 1 | grep -q "^Aufruf: libration" ||
   fail "libration --help is not German under C"
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LANG=en_US.UTF-8 "$bin/libration" 2>&1)
+[ "$out" = "libration: no screen available (no X11 or Wayland session)" ] ||
+  fail "without a display, under English: $out"
 
 # The run starts from the parameter file; e switches to single steps, and Esc shows the help
 # text and the dialogs of a new run, which then draws its layout and first batch, and each key
