@@ -96,6 +96,8 @@ for f in share/man/man1/libration.1.gz share/man/man1/libration-cli.1.gz \
   [ "$(od -An -tx1 -j3 -N5 "$prefix/$f" | tr -d ' ')" = 0000000000 ] ||
     fail "$f carries a name or time stamp (not gzip -n)"
 done
+zcat "$prefix/share/doc/libration/changelog.gz" | head -n 1 | grep -q "^libration ($version) " ||
+  fail "the changelog's first entry is not version $version"
 # An install into another prefix than the configured one would give programs that cannot find
 # their files: refused.
 if cmake --install "$work/build" --prefix "$work/other" >"$work/log" 2>&1; then
