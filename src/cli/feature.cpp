@@ -153,7 +153,7 @@ FeatureOptions ParseFeatureOptions(int argc, char** argv) {
   if (o.at && o.name) throw UsageError{"--at: give either a NAME or --at, not both"};
   if (!o.at && !o.name) throw UsageError{"missing the feature: give a NAME or --at LAT,LON"};
   o.first.Check();
-  CheckInstants(o.first, o.step, o.count);
+  CheckSeriesReach(o.first, o.step, o.count);
   return o;
 }
 

@@ -68,7 +68,7 @@ const astro::LunarFeature& ResolveFeature(const std::vector<astro::LunarFeature>
   throw UsageError{text};
 }
 
-void CheckInstants(const FirstInstant& first, double step, std::int64_t count) {
+void CheckSeriesReach(const FirstInstant& first, double step, std::int64_t count) {
   const double jd = first.JulianDay();
   if (!std::isfinite(jd)) {
     const char* option = first.jd ? "--jd" : first.time ? "--time" : "--date";

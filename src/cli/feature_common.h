@@ -31,7 +31,7 @@ std::string NameList(const std::vector<const astro::LunarFeature*>& features);
 
 // The first instant must be a finite Julian Day and count rows of step days from it must stay
 // finite; a usage error otherwise.
-void CheckInstants(const FirstInstant& first, double step, std::int64_t count);
+void CheckSeriesReach(const FirstInstant& first, double step, std::int64_t count);
 
 // The Moon at jd for the feature geometry: the geocentric ephemeris or, for an observer, the one
 // with the observer's librations and position angle; altitude the Moon's geometric altitude

@@ -104,7 +104,7 @@ LimbOptions ParseLimbOptions(int argc, char** argv) {
     }
   }
   o.first.Check();
-  CheckInstants(o.first, 0, 1);
+  CheckSeriesReach(o.first, 0, 1);
   return o;
 }
 
