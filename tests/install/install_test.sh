@@ -77,6 +77,7 @@ cmake --install "$work/build" >"$work/log" 2>&1 || fail "cmake --install"
 installed_files=(bin/libration bin/libration-cli libexec/libration/libration-render
   share/libration/libration.txt share/libration/libration_en.txt share/libration/libration_en.qm
   share/libration/planets/PLANETS.NDX share/libration/planets/PLANETS.DAT
+  share/libration/moon-features.txt
   "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
   "share/icons/hicolor/scalable/apps/$id.svg" "share/icons/hicolor/256x256/apps/$id.png"
   "share/icons/hicolor/48x48/apps/$id.png"
@@ -147,6 +148,12 @@ env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=en_US.UTF-8 "$prefix/bin/libration
   fail "libration-cli table from another directory"
 [ "$(wc -l <table.csv)" = 4 ] || fail "libration-cli table wrote $(wc -l <table.csv) lines"
 rm table.csv
+# feature and limb read the installed gazetteer.
+[ -f "$prefix/share/libration/moon-features.txt" ] || fail "not installed: the gazetteer"
+"$prefix/bin/libration-cli" feature schrodinger --date 1.1.1990 >feature.csv 2>"$work/log" ||
+  fail "libration-cli feature from another directory: $(cat "$work/log")"
+grep -q ",Schrödinger," feature.csv || fail "libration-cli feature wrote: $(cat feature.csv)"
+rm feature.csv
 env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/libration-cli" render --date 1.1.1990 --batches 1 \
   --out fig.png 2>"$work/log" || fail "libration-cli render from another directory: $(cat "$work/log")"
 [ "$(identify -format '%wx%h' fig.png)" = 1024x768 ] || fail "the installed render's picture"
