@@ -1,6 +1,6 @@
 #!/bin/bash
 # The system's text in libration-cli's reports follows the locale the same way in every
-# command, the render program's included: German under a German locale, English under C, under
+# command (table, extremes, limb, render), the render program's included: German under a German locale, English under C, under
 # LC_MESSAGES=C and where LANGUAGE asks for English first (the C library's rule: LANGUAGE counts
 # unless the messages locale is C; the characters are those of LC_CTYPE). A German locale is built in a
 # private directory where the system has not generated one.
@@ -14,7 +14,7 @@ localedef -i de_DE -f UTF-8 "$work/de_DE.UTF-8" >/dev/null 2>&1
 export LOCPATH="$work"
 
 # The same failures in each command: a missing file (table's planetary files, render's output
-# directory), and a full disk under extremes' output.
+# directory, limb's gazetteer), and a full disk under extremes' output.
 declare -A text=(
   [german,missing]="Datei oder Verzeichnis nicht gefunden"
   [english,missing]="No such file or directory"
@@ -25,6 +25,7 @@ commands=(
   "missing|$work/none/PLANETS.NDX|/dev/null|table --jd 2451545 --planet-dir $work/none"
   "missing|$work/none/x.gif|/dev/null|render --jd 2451545 --batches 1 --out $work/none/x.gif"
   "full|standard output|/dev/full|extremes --jd 2451545 --days 30"
+  "missing|$work/none/features.txt|/dev/null|limb --jd 2451545 --gazetteer $work/none/features.txt"
 )
 status=0
 while read -r vars language; do
