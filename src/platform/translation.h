@@ -9,21 +9,14 @@
 
 #include <string>
 
+#include "common/language.h"
+
 namespace platform {
 
-enum class Language { German, English };
-
-// The language the locale's environment variables ask for, read as the C library reads them for
-// its messages: the messages locale is the first set and non-empty of LC_ALL, LC_MESSAGES and
-// LANG; under none of them, or "C" or "POSIX" (with any ".codeset"), German. Otherwise a set
-// LANGUAGE, a colon-separated list of preferences, decides: English when its first entry naming
-// English or German names English, German else (a language with no translation shows the texts
-// as written); without LANGUAGE the messages locale decides. English is a name beginning "en"
-// followed by nothing, "_", "." or "@". Null pointers stand for unset variables.
-Language LanguageOf(const char* language, const char* lcAll, const char* lcMessages,
-                    const char* lang);
-// The same for this process's environment.
-Language LanguageFromEnvironment();
+// The rule that picks the language (src/common/language.h).
+using common::Language;
+using common::LanguageFromEnvironment;
+using common::LanguageOf;
 
 // Loads the English translation from `directory` (with its trailing "/") when the environment
 // asks for English; false when it was asked for and could not be loaded (German then stays).
