@@ -11,6 +11,7 @@
 #include "astro/angles.h"
 #include "cli/cli_common.h"
 #include "cli/commands.h"
+#include "cli/progress.h"
 
 namespace cli {
 
@@ -65,6 +66,7 @@ ExtremesOptions ParseExtremesOptions(int argc, char** argv) {
   }
   o.first.Check();
   if (!o.days) throw UsageError{"--days: missing, the length of the span"};
+  CheckInstants(o.first, o.first.JulianDay() + *o.days, "--days");
   return o;
 }
 
@@ -89,7 +91,11 @@ const char* KindName(astro::ExtremeKind kind) {
 void Extremes(int argc, char** argv) {
   const ExtremesOptions o = ParseExtremesOptions(argc, argv);
   std::vector<astro::LibrationExtreme> extremes;
-  astro::LibrationExtremes(extremes, o.first.JulianDay(), *o.days);
+  {
+    Progress progress("extremes", 1);
+    astro::LibrationExtremes(extremes, o.first.JulianDay(), *o.days,
+                             [&](double fraction) { progress.Update(fraction); });
+  }
   Output out;
   out.Append(Header, std::strlen(Header));
   char row[1024];  // the Julian Day has at most 309 digits, the rest is short

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
-#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -25,6 +24,7 @@
 #include "astro/topocentric.h"
 #include "cli/cli_common.h"
 #include "cli/commands.h"
+#include "cli/progress.h"
 
 namespace cli {
 
@@ -104,7 +104,7 @@ std::optional<astro::Observer> ParseObserver(std::string_view s) {
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }
-  if (n < 1 || !(v[0] >= -90 && v[0] <= 90) || !(v[1] >= -180 && v[1] < 360) ||
+  if (n < 1 || !(v[0] >= -90 && v[0] <= 90) || !(v[1] >= -180 && v[1] <= 360) ||
       !(v[2] >= -500 && v[2] <= 100000)) {
     return std::nullopt;
   }
@@ -180,6 +180,9 @@ TableOptions ParseTableOptions(int argc, char** argv) {
   }
   o.first.Check();
   CheckJulianDaysFinite(o);
+  const long double last = static_cast<long double>(o.first.JulianDay()) +
+                           static_cast<long double>(o.count - 1) * o.step;
+  CheckInstants(o.first, static_cast<double>(last), "--count");
   return o;
 }
 
@@ -333,6 +336,7 @@ class RowThreads {
 };
 
 void WriteRows(Output& out, const TableOptions& o, const astro::PlanetTerms& earth) {
+  Progress progress("table", static_cast<double>(o.count));
   const std::int64_t chunkCount = (o.count + RowsPerChunk - 1) / RowsPerChunk;
   auto rowsOf = [&](std::int64_t n) { return std::min(RowsPerChunk, o.count - n * RowsPerChunk); };
   // The Julian Day of the next chunk's first row, formed by adding the step row after row.
@@ -350,6 +354,7 @@ void WriteRows(Output& out, const TableOptions& o, const astro::PlanetTerms& ear
       FormatChunk(c, o, earth);
       advance(c.rows);
       out.Append(c.text);
+      progress.Update(static_cast<double>((n + 1) * RowsPerChunk));
     }
     return;
   }
@@ -362,6 +367,7 @@ void WriteRows(Output& out, const TableOptions& o, const astro::PlanetTerms& ear
       advance(rowsOf(handed));
     }
     out.Append(pool.Take(n).text);
+    progress.Update(static_cast<double>((n + 1) * RowsPerChunk));
   }
 }
 
@@ -370,22 +376,15 @@ void WriteRows(Output& out, const TableOptions& o, const astro::PlanetTerms& ear
 void Table(int argc, char** argv) {
   TableOptions o = ParseTableOptions(argc, argv);
   if (o.jobs == 0) o.jobs = std::min(UsableProcessors(), MaxJobs);
-  // A reader that goes away is a failed write with a message, not a silent death by signal.
-  std::signal(SIGPIPE, SIG_IGN);
+  // Read once for the whole table: the terms cannot change between rows of one run. Before the
+  // header: a table that cannot have a single row writes nothing at all.
+  const astro::PlanetTerms earth = astro::ReadEarthTerms(o.planetDir);
   Output out;
   if (o.observer) {
     out.Append(Header, std::strlen(Header) - 1);  // the line goes on
     out.Append(ObserverHeader, std::strlen(ObserverHeader));
   } else {
     out.Append(Header, std::strlen(Header));
-  }
-  astro::PlanetTerms earth;
-  try {
-    // Read once for the whole table: the terms cannot change between rows of one run.
-    earth = astro::ReadEarthTerms(o.planetDir);
-  } catch (...) {
-    out.Finish();  // the header, as before any row
-    throw;
   }
   WriteRows(out, o, earth);
   out.Finish();
