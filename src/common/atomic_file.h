@@ -150,14 +150,29 @@ class AtomicFile {
     if (!WriteAll(fd_, data, size)) throw IoError::FromErrno(name_, errno);
   }
 
-  // Closes the temporary and renames it over the final name.
-  void Commit() {
+  // Closes the temporary; a failure (a write the file system reports late) is an IoError and
+  // leaves the temporary to the destructor.
+  void Close() {
+    if (fd_ < 0) return;
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0 && errno != EINTR) {
-      const int error = errno;
+    if (::close(fd) != 0 && errno != EINTR) throw IoError::FromErrno(name_, errno);
+  }
+
+  // For a caller that renames the closed temporary itself: it is no longer ours to remove.
+  void Release() {
+    detail::ForgetTemporary(slot_);
+    slot_ = -1;
+    temporary_.clear();
+  }
+
+  // Closes the temporary and renames it over the final name.
+  void Commit() {
+    try {
+      Close();
+    } catch (const IoError&) {
       Discard();
-      throw IoError::FromErrno(name_, error);
+      throw;
     }
     if (::rename(temporary_.c_str(), name_.c_str()) != 0) {
       const int error = errno;
