@@ -27,7 +27,7 @@ const char* const ExtremesUsage =
     "  --date D.M.YYYY    first instant as a civil date (astronomical year), with\n"
     "  --time HH.MM       the time of day in MEZ (UT + 1 h), hh.mm form; default 0.00\n"
     "  --days N           length of the span in days, more than 0 and at most 1000000\n"
-    "  --help             this text\n"
+    "  --help, -h         this text\n"
     "\n"
     "kind is max_l, min_l, max_b, min_b or max_total. The librations are geocentric, the\n"
     "monthly extremes from which planning starts; \"table --observer\" then shows the night at\n"
@@ -35,7 +35,8 @@ const char* const ExtremesUsage =
     "0 to 360 degrees from the Moon's north through its east (towards Mare Crisium): the limb\n"
     "turned towards the Earth at that instant; limb names it as N, NE, E, SE, S, SW, W or NW.\n"
     "Angles are in degrees. Each instant is found to within a minute. --jd, --time and --days\n"
-    "may use a decimal comma (29,5).\n";
+    "may use a decimal comma (29,5). The span must lie from Julian Day 990545 to 3912545, as for\n"
+    "table. While standard error is a terminal, a long span shows its progress there.\n";
 
 namespace {
 

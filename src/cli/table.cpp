@@ -50,7 +50,7 @@ const char* const TableUsage =
     "                     positive, -90 to 90) and longitude (east positive, -180 to 360) in\n"
     "                     degrees, height above the WGS 84 ellipsoid in metres (-500 to 100000,\n"
     "                     default 0); the comma separates the numbers, so decimals take a point\n"
-    "  --help             this text\n"
+    "  --help, -h         this text\n"
     "\n"
     "pole_x and pole_y give the lunar north pole from the ecliptic pole, x as seen from the\n"
     "Earth; subsolar_l and subsolar_b the selenographic longitude and latitude of the point\n"
@@ -61,7 +61,12 @@ const char* const TableUsage =
     "topo_libration_l, topo_libration_b and topo_position_angle, the librations and the position\n"
     "angle from the place (parallax applied, local apparent sidereal time from the Julian Day as\n"
     "UT), and moon_altitude, the Moon's geometric altitude above the horizon (no refraction;\n"
-    "below 0 the Moon is down).\n";
+    "below 0 the Moon is down).\n"
+    "Every row's instant must lie from Julian Day 990545 to 3912545 (19.12.-2001 to 31.1.6000,\n"
+    "4000 years either side of 2000, where VSOP87 holds the Earth to an arcsecond); a first or\n"
+    "last instant outside is refused. Dates are Julian up to 4.10.1582, Gregorian from\n"
+    "15.10.1582; a day or time of day that does not exist is refused. While standard error is\n"
+    "a terminal, a long table shows its progress there.\n";
 
 namespace {
 

@@ -328,13 +328,21 @@ TEST(CliRender, WrongOrMissingValuesExitWithTwoNamingTheOption) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }
 
-TEST(CliRender, HelpShowsBothCommands) {
-  for (const char* args : {"--help", "render --help", "table --help"}) {
-    const Outcome r = Cli(args);
+TEST(CliRender, HelpShowsBothCommandsAndACommandsHelpItsOwnPart) {
+  const struct {
+    const char* args;
+    bool table, render;
+  } cases[] = {{"--help", true, true},
+               {"-h", true, true},
+               {"render --help", false, true},
+               {"render --jd 1 -h", false, true},
+               {"table --help", true, false}};
+  for (const auto& c : cases) {
+    const Outcome r = Cli(c.args);
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_NE(r.out.find("usage: libration-cli table"), std::string::npos) << args;
-    EXPECT_NE(r.out.find("usage: libration-cli render"), std::string::npos) << args;
-    EXPECT_NE(r.out.find("--animate"), std::string::npos) << args;
+    EXPECT_EQ(r.out.find("usage: libration-cli table") != std::string::npos, c.table) << c.args;
+    EXPECT_EQ(r.out.find("usage: libration-cli render") != std::string::npos, c.render) << c.args;
+    EXPECT_EQ(r.out.find("--animate") != std::string::npos, c.render) << c.args;
   }
 }
 
