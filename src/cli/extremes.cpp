@@ -89,6 +89,10 @@ const char* KindName(astro::ExtremeKind kind) {
 
 }  // namespace
 
+void ReadExtremesOptions(int argc, char** argv) {
+  (void)ParseExtremesOptions(argc, argv);
+}
+
 void Extremes(int argc, char** argv) {
   const ExtremesOptions o = ParseExtremesOptions(argc, argv);
   std::vector<astro::LibrationExtreme> extremes;

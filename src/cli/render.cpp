@@ -147,6 +147,10 @@ void WriteTemporary(common::AtomicFile& file, Writer write) {
 
 }  // namespace
 
+void ReadRenderOptions(int argc, char** argv) {
+  (void)ParseRenderOptions(argc, argv);
+}
+
 void Render(int argc, char** argv) {
   const RenderOptions o = ParseRenderOptions(argc, argv);
   astro::CalDate date;

@@ -378,6 +378,10 @@ void WriteRows(Output& out, const TableOptions& o, const astro::PlanetTerms& ear
 
 }  // namespace
 
+void ReadTableOptions(int argc, char** argv) {
+  (void)ParseTableOptions(argc, argv);
+}
+
 void Table(int argc, char** argv) {
   TableOptions o = ParseTableOptions(argc, argv);
   if (o.jobs == 0) o.jobs = std::min(UsableProcessors(), MaxJobs);
