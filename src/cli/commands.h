@@ -10,6 +10,12 @@ void Table(int argc, char** argv);
 extern const char* const ExtremesUsage;
 void Extremes(int argc, char** argv);
 
+extern const char* const FeatureUsage;
+void Feature(int argc, char** argv);
+
+extern const char* const LimbUsage;
+void Limb(int argc, char** argv);
+
 // The reading and checking of a command's options alone, as the command does it first: throws
 // UsageError where the command would, reads no file and computes nothing (for the fuzz target).
 void ReadTableOptions(int argc, char** argv);
