@@ -1,5 +1,6 @@
 #include "cli/progress.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,12 +25,22 @@ void Put(const std::string& text) {
   }
 }
 
+// Standard error is a terminal, and standard output does not go to that same terminal: there the
+// rows themselves show how far the run is, and a line rewritten among them would garble them.
+bool ShownOnTerminal() {
+  if (::isatty(STDERR_FILENO) != 1) return false;
+  if (::isatty(STDOUT_FILENO) != 1) return true;
+  struct stat err {}, out {};
+  if (::fstat(STDERR_FILENO, &err) != 0 || ::fstat(STDOUT_FILENO, &out) != 0) return false;
+  return err.st_rdev != out.st_rdev;
+}
+
 }  // namespace
 
 Progress::Progress(std::string what, double total)
     : what_(std::move(what)),
       total_(total),
-      enabled_(::isatty(STDERR_FILENO) == 1),
+      enabled_(ShownOnTerminal()),
       start_(Clock::now()),
       next_(start_ + FirstShown) {}
 

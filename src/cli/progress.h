@@ -1,6 +1,7 @@
 // The progress line of a long run of libration-cli on standard error, for the user who waits at a
 // terminal: "libration-cli table: 42%", rewritten in place and wiped at the end. Nothing at all
-// when standard error is no terminal (a file, a pipe), so that logs and scripts see only errors.
+// when standard error is no terminal (a file, a pipe), so that logs and scripts see only errors,
+// nor when standard output goes to the same terminal, where the rows show the progress.
 #pragma once
 
 #include <chrono>
@@ -23,7 +24,7 @@ class Progress {
   // after the run has taken half a second and is rewritten a few times a second at most.
   void Update(double done);
 
-  // Whether this progress writes anything (standard error is a terminal).
+  // Whether this progress writes anything.
   bool Shown() const { return enabled_; }
 
  private:

@@ -71,6 +71,24 @@ with tempfile.TemporaryDirectory() as work:
                 if a.read() != b.read():
                     failures.append(f"{name}: standard output differs with a terminal")
 
+    # Rows going to the same terminal show the progress themselves: no line among them.
+    master, slave = pty.openpty()
+    child = subprocess.Popen([cli, "extremes", "--jd", "2451545", "--days", "30000"],
+                             stdout=slave, stderr=slave, env=env)
+    os.close(slave)
+    seen = b""
+    while True:
+        try:
+            chunk = os.read(master, 65536)
+        except OSError:
+            break
+        if not chunk:
+            break
+        seen += chunk
+    os.close(master)
+    if child.wait(timeout=300) != 0 or b"libration-cli extremes:" in seen or seen.count(b"\n") < 5000:
+        failures.append("rows to the terminal of standard error have a progress line among them")
+
     # A short run shows nothing even on a terminal.
     code, seen = on_terminal(["table", "--jd", "2451545", "--count", "10"], os.path.join(work, "short.out"))
     if code != 0 or seen != "":
