@@ -506,9 +506,9 @@ TEST(Cli, InstantsOutsideTheTheoriesSpanAreRefusedNamingTheOption) {
       {"extremes --jd 1e15 --days 1", "--jd"},
       {"extremes --date 31.12.2147483647 --days 1", "--date"},
       {"extremes --jd 3912000 --days 1000", "--days"},
-      {"render --jd 1e38 --out x.gif", "--jd"},
-      {"render --date 1.1.-3000 --out x.gif", "--date"},
-      {"render --jd 3912500 --batches 2 --out x.gif", "--batches"},
+      {"render --jd 1e38 --out /nonexistent/x.gif", "--jd"},
+      {"render --date 1.1.-3000 --out /nonexistent/x.gif", "--date"},
+      {"render --jd 3912500 --batches 2 --out /nonexistent/x.gif", "--batches"},
   });
   // The ends themselves are computed, with numbers in every column.
   for (const char* args : {"table --jd 990545", "table --jd 3912544 --step 0.5 --count 3",
