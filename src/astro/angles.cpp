@@ -42,7 +42,19 @@ namespace {
 
 // x minus the whole turns truncated toward zero, in extended precision, stored as a double.
 double RemoveTurns(double x) {
-  const long double turns = std::trunc(static_cast<long double>(x) / TwoPi);
+  const long double q = static_cast<long double>(x) / TwoPi;
+  // Below 2^62 the quotient is truncated by rounding it to the nearest integer with the 64-bit
+  // mantissa and stepping back where that went past it: the same as std::trunc, and without
+  // the library call and the switches of the rounding mode.
+  long double turns;
+  if (std::fabs(q) < 0x1p62L) {
+    constexpr long double Shift = 0x1.8p63L;
+    turns = (q + Shift) - Shift;
+    if (q >= 0 && turns > q) turns -= 1;
+    if (q < 0 && turns < q) turns += 1;
+  } else {
+    turns = std::trunc(q);
+  }
   return static_cast<double>(x - turns * TwoPi);
 }
 

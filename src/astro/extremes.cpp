@@ -14,13 +14,12 @@ namespace astro {
 void GeocentricLibration(double T, double& l, double& b) {
   // The optical and physical librations use the Moon's geometric place only; the obliquity,
   // the nutation and the Sun enter the position angle and the phase, not l and b.
-  SphericalPosition moon;
-  MoonPosition(T, moon);
-  const SphericalPosition noSun{0, 0, 1};
-  EphemerisResult e;
-  MoonPhysicalEphemeris(moon, noSun, e, T, 0, 0, 0);
-  l = e.LibrationL;
-  b = e.LibrationB;
+  // Each of the Moon's arguments is computed once, for both the place and the librations.
+  const EphemerisContext context = EphemerisContextAt(T, 0, 0, 0);
+  const MoonOrientation o =
+      MoonOrientationAt(MoonPosition(T, context.Arguments), context, false);
+  l = o.LibrationL;
+  b = o.LibrationB;
 }
 
 namespace {

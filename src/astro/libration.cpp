@@ -15,55 +15,69 @@ const char PlanetDataDirectory[] = LIBRATION_PLANET_DATA_DIR;
 
 namespace {
 constexpr std::int32_t Earth = 3;
+}  // namespace
+
+GeocentricMoon GeocentricMoonAt(double T) {
+  GeocentricMoon g;
+  const double eps0 = MeanObliquityLaskar(T);
+  const NutationAngles n = Nutation(T);
+  g.Context = EphemerisContextAt(T, eps0, n.Longitude, n.Obliquity);
+  g.Place = MoonPosition(T, g.Context.Arguments);
+  g.Orientation = MoonOrientationAt(g.Place, g.Context);
+  return g;
 }
 
 namespace {
 
-// Everything of an instant but the Sun; the files are read before it, so a failed read leaves
-// the outputs untouched.
-void LibrationWithSun(double& rightAscension, double& declination, EphemerisResult& ephemeris,
-                      double T, const SphericalPosition& sun) {
-  const double eps0 = MeanObliquityLaskar(T);
-  double dPsi, dEps;
-  Nutation(dPsi, dEps, T);
-  SphericalPosition moon;
-  MoonPosition(T, moon);
-  EclipticToEquatorial(rightAscension, declination, moon.Longitude + dPsi, moon.Latitude,
-                       eps0 + dEps);
-  MoonPhysicalEphemeris(moon, sun, ephemeris, T, eps0, dPsi, dEps);
+Libration LibrationOf(const GeocentricMoon& g, const SphericalPosition& sun) {
+  Libration l;
+  l.RightAscension = g.Orientation.RightAscension;
+  l.Declination = g.Orientation.Declination;
+  l.Ephemeris = MoonPhysicalEphemeris(g.Place, sun, g.Context, g.Orientation);
+  return l;
+}
+
+DisplayInstant InstantWithSun(double T, double poleObliquityT, const SphericalPosition& sun) {
+  DisplayInstant d;
+  d.Geocentric = GeocentricMoonAt(T);
+  d.Moon = LibrationOf(d.Geocentric, sun);
+  d.Pole = PoleDirection(d.Moon.Ephemeris, d.Moon.RightAscension, d.Moon.Declination,
+                         EclipticRotation(poleObliquityT));
+  return d;
 }
 
 }  // namespace
 
-void LibrationAt(double& rightAscension, double& declination, EphemerisResult& ephemeris, double T,
-                 const std::string& directory) {
-  // The files are read afresh for every instant, so a changed file takes effect at once.
-  SphericalPosition sun;
-  OpenPlanetData(directory);
-  try {
-    LoadPlanetTerms(Earth);
-    SunGeocentric(Earth, sun, T);
-  } catch (...) {
-    ClosePlanetData();
-    throw;
-  }
-  ClosePlanetData();
-  LibrationWithSun(rightAscension, declination, ephemeris, T, sun);
+Libration LibrationAt(double T, const PlanetTerms& earth) {
+  return LibrationOf(GeocentricMoonAt(T), SunGeocentric(earth, T));
+}
+
+Libration LibrationAt(double T, const std::string& directory) {
+  return LibrationAt(T, ReadEarthTerms(directory));
 }
 
 PlanetTerms ReadEarthTerms(const std::string& directory) {
   return ReadPlanetTerms(directory, Earth);
 }
 
-void LibrationAt(double& rightAscension, double& declination, EphemerisResult& ephemeris, double T,
-                 const PlanetTerms& earth) {
-  SphericalPosition sun;
-  SunGeocentric(earth, sun, T);
-  LibrationWithSun(rightAscension, declination, ephemeris, T, sun);
+Matrix3 EclipticRotation(double T) {
+  double eps = 0, sinEps = 0, cosEps = 0;
+  MeanObliquity(eps, sinEps, cosEps, T);
+  Matrix3 m;
+  RotationX(m, -eps);
+  return m;
 }
 
-void PoleDirection(double& x, double& y, const EphemerisResult& ephemeris, double rightAscension,
-                   double declination, const Matrix3& obliquityRotation) {
+DisplayInstant DisplayInstantAt(double T, double poleObliquityT, const PlanetTerms& earth) {
+  return InstantWithSun(T, poleObliquityT, SunGeocentric(earth, T));
+}
+
+DisplayInstant DisplayInstantAt(double T, double poleObliquityT, const std::string& directory) {
+  return DisplayInstantAt(T, poleObliquityT, ReadEarthTerms(directory));
+}
+
+PolePosition PoleDirection(const EphemerisResult& ephemeris, double rightAscension,
+                           double declination, const Matrix3& obliquityRotation) {
   Vector v;
   Matrix3 m;
   // On the disc's frame (first axis towards the Earth, second to the east, third to the north
@@ -80,8 +94,7 @@ void PoleDirection(double& x, double& y, const EphemerisResult& ephemeris, doubl
   RotationZ(m, -rightAscension);
   MatVec(m, v);
   MatVec(obliquityRotation, v);
-  x = static_cast<double>(v.X / DegToRad);
-  y = static_cast<double>(v.Y / DegToRad);
+  return {static_cast<double>(v.X / DegToRad), static_cast<double>(v.Y / DegToRad)};
 }
 
 }  // namespace astro

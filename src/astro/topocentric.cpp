@@ -45,22 +45,24 @@ double AltitudeOf(double hourAngle, double declination, double latitude) {
                 std::cos(latitude) * std::cos(declination) * std::cos(hourAngle));
 }
 
-void TopocentricMoonAt(TopocentricMoon& result, const Observer& observer, double jd) {
-  const double T = JulianCenturies(jd);
-  const double eps0 = MeanObliquityLaskar(T);
-  double dPsi, dEps;
-  Nutation(dPsi, dEps, T);
-  const double eps = eps0 + dEps;
-  SphericalPosition moon;
-  MoonPosition(T, moon);
+TopocentricMoon TopocentricMoonAt(const Observer& observer, double jd) {
+  return TopocentricMoonAt(observer, jd, GeocentricMoonAt(JulianCenturies(jd)));
+}
+
+TopocentricMoon TopocentricMoonAt(const Observer& observer, double jd,
+                                  const GeocentricMoon& geocentric) {
+  const EphemerisContext& context = geocentric.Context;
+  const double dPsi = context.NutationLongitude;
+  const double eps = context.MeanObliquity + context.NutationObliquity;
+  const SphericalPosition& moon = geocentric.Place;
+  TopocentricMoon result;
 
   // Geocentric apparent place as a vector in km, true equator and equinox of date.
-  double alpha, delta;
-  EclipticToEquatorial(alpha, delta, moon.Longitude + dPsi, moon.Latitude, eps);
+  const double alpha = geocentric.Orientation.RightAscension;
+  const double delta = geocentric.Orientation.Declination;
   double x = moon.Distance * std::cos(delta) * std::cos(alpha);
   double y = moon.Distance * std::cos(delta) * std::sin(alpha);
   double z = moon.Distance * std::sin(delta);
-
   // The observer in the same frame: the local apparent sidereal time is the right ascension of
   // its meridian.
   double rhoSinPhi, rhoCosPhi;
@@ -87,12 +89,11 @@ void TopocentricMoonAt(TopocentricMoon& result, const Observer& observer, double
   topocentric.Distance = result.Distance;
 
   // The Sun enters only the phase and the bright limb, which are not wanted here.
-  const SphericalPosition noSun{0, 0, 1};
-  EphemerisResult e;
-  MoonPhysicalEphemeris(topocentric, noSun, e, T, eps0, dPsi, dEps);
-  result.LibrationL = e.LibrationL;
-  result.LibrationB = e.LibrationB;
-  result.PositionAngle = e.PositionAngle;
+  const MoonOrientation o = MoonOrientationAt(topocentric, context);
+  result.LibrationL = o.LibrationL;
+  result.LibrationB = o.LibrationB;
+  result.PositionAngle = o.PositionAngle;
+  return result;
 }
 
 }  // namespace astro

@@ -21,7 +21,6 @@
 
 #include "astro/angles.h"
 #include "astro/libration.h"
-#include "astro/obliquity.h"
 #include "astro/topocentric.h"
 #include "cli/cli_common.h"
 #include "cli/commands.h"
@@ -112,10 +111,10 @@ std::optional<astro::Observer> ParseObserver(std::string_view s) {
                          static_cast<double>(v[1] * astro::DegToRad), v[2]};
 }
 
-// The observer's four columns for jd, each with its comma.
-char* PutObserverColumns(char* p, char* end, const astro::Observer& observer, double jd) {
-  astro::TopocentricMoon t;
-  astro::TopocentricMoonAt(t, observer, jd);
+// The observer's four columns for jd, each with its comma, from the row's geocentric values.
+char* PutObserverColumns(char* p, char* end, const astro::Observer& observer, double jd,
+                         const astro::GeocentricMoon& geocentric) {
+  const astro::TopocentricMoon t = astro::TopocentricMoonAt(observer, jd, geocentric);
   using astro::Degrees;
   for (double v : {Degrees(t.LibrationL), Degrees(t.LibrationB), Degrees(t.PositionAngle),
                    Degrees(t.Altitude)}) {
@@ -188,15 +187,11 @@ TableOptions ParseTableOptions(int argc, char** argv) {
 char* PutRow(char* p, char* end, double jd, const astro::PlanetTerms& earth,
              const std::optional<astro::Observer>& observer) {
   const double T = astro::JulianCenturies(jd);
-  astro::EphemerisResult e;
-  double ra = 0, dec = 0;
-  astro::LibrationAt(ra, dec, e, T, earth);
-  double eps = 0, sinEps = 0, cosEps = 0;
-  astro::MeanObliquity(eps, sinEps, cosEps, T);
-  astro::Matrix3 rotation;
-  astro::RotationX(rotation, -eps);
-  double x = 0, y = 0;
-  astro::PoleDirection(x, y, e, ra, dec, rotation);
+  // The pole is turned with each row's own obliquity.
+  const astro::DisplayInstant instant = astro::DisplayInstantAt(T, T, earth);
+  const astro::EphemerisResult& e = instant.Moon.Ephemeris;
+  const double ra = instant.Moon.RightAscension, dec = instant.Moon.Declination;
+  const double x = instant.Pole.X, y = instant.Pole.Y;
 
   p = PutFixed6(p, end, jd);
   p += FormatDateTime(p, static_cast<std::size_t>(end - p), jd);
@@ -209,7 +204,7 @@ char* PutRow(char* p, char* end, double jd, const astro::PlanetTerms& earth,
         Degrees(e.SubsolarL), Degrees(e.SubsolarB), Degrees(e.Colongitude)}) {
     p = PutFixed6(p, end, v);
   }
-  if (observer) p = PutObserverColumns(p, end, *observer, jd);
+  if (observer) p = PutObserverColumns(p, end, *observer, jd, instant.Geocentric);
   p[-1] = '\n';
   return p;
 }
@@ -373,19 +368,27 @@ void Table(int argc, char** argv) {
   // A reader that goes away is a failed write with a message, not a silent death by signal.
   std::signal(SIGPIPE, SIG_IGN);
   Output out;
+  astro::PlanetTerms earth;
+  std::exception_ptr failure;
+  try {
+    // Read once for the whole table: the terms cannot change between rows of one run.
+    earth = astro::ReadEarthTerms(o.planetDir);
+  } catch (const astro::TooManyTermsError&) {
+    // The table's own report of this failure comes first, as it always has.
+    out.Append("!!! ERROR !!! Too many planetary terms !\n");
+    failure = std::current_exception();
+  } catch (...) {
+    failure = std::current_exception();
+  }
   if (o.observer) {
     out.Append(Header, std::strlen(Header) - 1);  // the line goes on
     out.Append(ObserverHeader, std::strlen(ObserverHeader));
   } else {
     out.Append(Header, std::strlen(Header));
   }
-  astro::PlanetTerms earth;
-  try {
-    // Read once for the whole table: the terms cannot change between rows of one run.
-    earth = astro::ReadEarthTerms(o.planetDir);
-  } catch (...) {
+  if (failure) {
     out.Finish();  // the header, as before any row
-    throw;
+    std::rethrow_exception(failure);
   }
   WriteRows(out, o, earth);
   out.Finish();

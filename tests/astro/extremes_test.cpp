@@ -24,12 +24,12 @@ constexpr double kMinute = 1.0 / 1440;
 TEST(GeocentricLibration, IsTheFullEphemerisLibration) {
   for (double T : {-0.07722108145106092, 0.0, 0.2701, -1.3, 2.9}) {
     const double eps0 = MeanObliquityLaskar(T);
-    double dPsi, dEps;
-    Nutation(dPsi, dEps, T);
+    const NutationAngles nutation = Nutation(T);
+    const double dPsi = nutation.Longitude, dEps = nutation.Obliquity;
     SphericalPosition moon;
     MoonPosition(T, moon);
     EphemerisResult e;
-    MoonPhysicalEphemeris(moon, {0.39, 0, 0.99}, e, T, eps0, dPsi, dEps);
+    e = MoonPhysicalEphemeris(moon, {0.39, 0, 0.99}, T, eps0, dPsi, dEps);
     double l, b;
     GeocentricLibration(T, l, b);
     EXPECT_EQ(l, e.LibrationL) << T;

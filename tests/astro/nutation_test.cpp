@@ -15,8 +15,8 @@ constexpr double kArcsec = std::numbers::pi / 648000;
 constexpr double kDeg = std::numbers::pi / 180;
 
 TEST(Nutation, TenthOfApril1987) {
-  double dPsi, dEps;
-  Nutation(dPsi, dEps, -0.127296372348);
+  const NutationAngles nutation = Nutation(-0.127296372348);
+  const double dPsi = nutation.Longitude, dEps = nutation.Obliquity;
   EXPECT_NEAR(dPsi / kArcsec, -3.788, 0.0005);
   EXPECT_NEAR(dEps / kArcsec, 9.443, 0.0005);
 }
@@ -38,8 +38,9 @@ void DirectNutation(double& dPsi, double& dEps, double T) {
 
 TEST(Nutation, AngleAdditionMatchesDirectSum) {
   for (double T : {-40.0, -3.0, -0.127296372348, 0.0, 0.01, 0.3, 1.0, 7.5}) {
-    double dPsi, dEps, psi, eps;
-    Nutation(dPsi, dEps, T);
+    const NutationAngles nutation = Nutation(T);
+    const double dPsi = nutation.Longitude, dEps = nutation.Obliquity;
+    double psi, eps;
     DirectNutation(psi, eps, T);
     EXPECT_NEAR(dPsi, psi, 1e-6 * kArcsec) << T;
     EXPECT_NEAR(dEps, eps, 1e-6 * kArcsec) << T;
@@ -48,8 +49,8 @@ TEST(Nutation, AngleAdditionMatchesDirectSum) {
 
 TEST(Nutation, StaysWithinItsAmplitude) {
   for (double T = -2.0; T < 2.0; T += 0.00731) {
-    double dPsi, dEps;
-    Nutation(dPsi, dEps, T);
+    const NutationAngles nutation = Nutation(T);
+    const double dPsi = nutation.Longitude, dEps = nutation.Obliquity;
     EXPECT_LT(std::fabs(dPsi) / kArcsec, 19.5) << T;
     EXPECT_LT(std::fabs(dEps) / kArcsec, 10.5) << T;
   }
