@@ -162,6 +162,15 @@ EphemerisContext EphemerisContextAt(double T, double eps0, double dPsi, double d
   c.NutationObliquity = dEps;
   c.Arguments = MoonArguments(T);
   c.Physical = PhysicalLibration(T, c.Arguments);
+  const PhysicalLibrations& p = c.Physical;
+  const double eps = eps0 + dEps;  // true obliquity
+  const double V = static_cast<double>(c.Arguments.Omega + dPsi + p.Sigma / SinI);
+  const double sinIRho = static_cast<double>(std::sin(MoonInclination + p.Rho));
+  const double cosIRho = static_cast<double>(std::cos(MoonInclination + p.Rho));
+  const double X = sinIRho * std::sin(V);
+  const double Y = sinIRho * std::cos(V) * std::cos(eps) - cosIRho * std::sin(eps);
+  c.AxisRightAscension = ArcTan2(X, Y);
+  c.AxisLength = std::sqrt(X * X + Y * Y);
   return c;
 }
 
@@ -172,30 +181,45 @@ MoonOrientation MoonOrientationAt(const SphericalPosition& moon, const Ephemeris
   MoonOrientation o;
   const double lambda = moon.Longitude;
   const double beta = moon.Latitude;
-  double A;
-  OpticalLibration(lambda, beta, args.Omega, args.F, A, o.OpticalL, o.OpticalB);
-  o.PhysicalL = PhysicalL(A, o.OpticalB, p);
-  o.PhysicalB = PhysicalB(A, p);
+  const double eps = context.MeanObliquity + context.NutationObliquity;  // true obliquity
+  const double lambdaApparent = lambda + context.NutationLongitude;
+
+  // The sines and cosines of the optical libration and of the apparent place, in one batch.
+  const double W = lambda - args.Omega;
+  alignas(64) const double x[8] = {W, W, beta, beta, lambdaApparent, lambdaApparent, eps, eps};
+  alignas(64) static const double sineCosine[8] = {0, 1, 0, 1, 0, 1, 0, 1};
+  alignas(64) double v[8];
+  vector_trig::QuarterSines(x, sineCosine, v, 1);
+  const double sinW = v[0], cosW = v[1], sinBeta = v[2], cosBeta = v[3];
+
+  // The optical libration: the selenographic longitude and latitude of the point that faces
+  // the observer, and the argument A that the physical libration needs.
+  const double A = ArcTan2(sinW * cosBeta * CosI - sinBeta * SinI, cosW * cosBeta);
+  o.OpticalL = ReducePi(A - args.F);
+  o.OpticalB = ArcSin(-sinW * cosBeta * SinI - sinBeta * CosI);
+  double alpha = 0;
+  if (positionAngle) {
+    const double sinLambda = v[4], cosLambda = v[5], sinEps = v[6], cosEps = v[7];
+    alpha = ArcTan2(cosBeta * sinLambda * cosEps - sinBeta * sinEps, cosBeta * cosLambda);
+    if (alpha < 0.0) alpha = static_cast<double>(alpha + TwoPi);
+    o.RightAscension = alpha;
+    o.Declination = ArcSin(sinBeta * cosEps + cosBeta * sinEps * sinLambda);
+  }
+
+  alignas(64) const double y[8] = {A, A, o.OpticalB, o.OpticalB, alpha - context.AxisRightAscension,
+                                   0, 0, 0};
+  alignas(64) static const double cosineSineSineCosine[8] = {1, 0, 0, 1, 1, 0, 0, 0};
+  alignas(64) double u[8];
+  vector_trig::QuarterSines(y, cosineSineSineCosine, u, 1);
+  const double cosA = u[0], sinA = u[1];
+  o.PhysicalL = -p.Tau + (p.Rho * cosA + p.Sigma * sinA) * (u[2] / u[3]);
+  o.PhysicalB = p.Sigma * cosA - p.Rho * sinA;
   o.LibrationL = o.OpticalL + o.PhysicalL;
   o.LibrationB = o.OpticalB + o.PhysicalB;
   if (!positionAngle) return o;
 
-  const double eps = context.MeanObliquity + context.NutationObliquity;  // true obliquity
-  const double lambdaApparent = lambda + context.NutationLongitude;
-  double alpha, delta;
-  EclipticToEquatorial(alpha, delta, lambdaApparent, beta, eps);
-  o.RightAscension = alpha;
-  o.Declination = delta;
-
   // Position angle of the axis.
-  const double V = static_cast<double>(args.Omega + context.NutationLongitude + p.Sigma / SinI);
-  const double sinIRho = static_cast<double>(std::sin(MoonInclination + p.Rho));
-  const double cosIRho = static_cast<double>(std::cos(MoonInclination + p.Rho));
-  const double X = sinIRho * std::sin(V);
-  const double Y = sinIRho * std::cos(V) * std::cos(eps) - cosIRho * std::sin(eps);
-  const double omega = ArcTan2(X, Y);
-  o.PositionAngle =
-      ArcSin(std::sqrt(X * X + Y * Y) * std::cos(alpha - omega) / std::cos(o.LibrationB));
+  o.PositionAngle = ArcSin(context.AxisLength * u[4] / std::cos(o.LibrationB));
   return o;
 }
 

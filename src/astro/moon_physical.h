@@ -45,6 +45,9 @@ struct EphemerisContext {
   double NutationLongitude = 0, NutationObliquity = 0;
   FundamentalArguments Arguments;
   PhysicalLibrations Physical;
+  // The direction of the Moon's axis on the true equator, which does not depend on the place
+  // it is seen from: its length and its right ascension omega (radians).
+  double AxisLength = 0, AxisRightAscension = 0;
 };
 EphemerisContext EphemerisContextAt(double T, double eps0, double dPsi, double dEps);
 

@@ -64,9 +64,9 @@ const char* Name(Path path) {
 void QuarterSines(const double* x, const double* quarter, double* out, std::int32_t blocks,
                   Path path) {
   const std::int32_t n = blocks * Width;
-  bool inRange = true;
-  for (std::int32_t i = 0; i < n; ++i) inRange = inRange && std::fabs(x[i]) <= ArgumentLimit;
-  if (!inRange) {
+  unsigned inRange = 1;  // all of them, without a branch per value
+  for (std::int32_t i = 0; i < n; ++i) inRange &= std::fabs(x[i]) <= ArgumentLimit ? 1u : 0u;
+  if (inRange == 0) {
     for (std::int32_t i = 0; i < n; ++i) out[i] = quarter[i] != 0 ? std::cos(x[i]) : std::sin(x[i]);
     return;
   }
