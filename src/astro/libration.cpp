@@ -4,6 +4,7 @@
 #include "astro/nutation.h"
 #include "astro/obliquity.h"
 #include "astro/planets.h"
+#include "astro/vector_trig.h"
 
 #ifndef LIBRATION_PLANET_DATA_DIR
 #error "LIBRATION_PLANET_DATA_DIR must name the directory of the planetary files"
@@ -76,25 +77,42 @@ DisplayInstant DisplayInstantAt(double T, double poleObliquityT, const std::stri
   return DisplayInstantAt(T, poleObliquityT, ReadEarthTerms(directory));
 }
 
+namespace {
+
+// The rotations about the x, y and z axes by the angle of sine s and cosine c, as RotationX, Y
+// and Z make them.
+Matrix3 AboutX(double s, double c) {
+  return {1.0, 0.0, 0.0, 0.0, c, -s, 0.0, s, c};
+}
+Matrix3 AboutY(double s, double c) {
+  return {c, 0.0, s, 0.0, 1.0, 0.0, -s, 0.0, c};
+}
+Matrix3 AboutZ(double s, double c) {
+  return {c, -s, 0.0, s, c, 0.0, 0.0, 0.0, 1.0};
+}
+
+}  // namespace
+
 PolePosition PoleDirection(const EphemerisResult& ephemeris, double rightAscension,
                            double declination, const Matrix3& obliquityRotation) {
-  Vector v;
-  Matrix3 m;
   // On the disc's frame (first axis towards the Earth, second to the east, third to the north
   // point) the axis leans by b towards the Earth and its projection on the sky lies at P from the
   // north: tilt by b first, then turn by P. The opposite order leaves P measured on a tilted
   // plane and puts the pole up to 0.6 degrees off.
-  MakeVector(v, 0, 0, 1);
-  RotationY(m, ephemeris.LibrationB);
-  MatVec(m, v);
-  RotationX(m, -ephemeris.PositionAngle);
-  MatVec(m, v);
-  RotationY(m, declination);
-  MatVec(m, v);
-  RotationZ(m, -rightAscension);
-  MatVec(m, v);
-  MatVec(obliquityRotation, v);
-  return {static_cast<double>(v.X / DegToRad), static_cast<double>(v.Y / DegToRad)};
+  const double b = ephemeris.LibrationB, P = -ephemeris.PositionAngle;
+  alignas(64) const double angles[8] = {b, b, P, P, declination, declination, -rightAscension,
+                                        -rightAscension};
+  alignas(64) static const double sineCosine[8] = {0, 1, 0, 1, 0, 1, 0, 1};
+  alignas(64) double v[8];
+  vector_trig::QuarterSines(angles, sineCosine, v, 1);
+  Vector pole;
+  MakeVector(pole, 0, 0, 1);
+  MatVec(AboutY(v[0], v[1]), pole);
+  MatVec(AboutX(v[2], v[3]), pole);
+  MatVec(AboutY(v[4], v[5]), pole);
+  MatVec(AboutZ(v[6], v[7]), pole);
+  MatVec(obliquityRotation, pole);
+  return {static_cast<double>(pole.X / DegToRad), static_cast<double>(pole.Y / DegToRad)};
 }
 
 }  // namespace astro

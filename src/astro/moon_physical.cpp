@@ -21,26 +21,6 @@ constexpr double AstronomicalUnitKm = 149597870.0;
 const double SinI = static_cast<double>(std::sin(MoonInclination));
 const double CosI = static_cast<double>(std::cos(MoonInclination));
 
-// The optical libration for an observer who sees the Moon at ecliptic longitude lambda and
-// latitude beta (mean equinox of date): the selenographic longitude and latitude of the point
-// that faces the observer, and the argument A that the physical libration needs.
-void OpticalLibration(double lambda, double beta, double Omega, double F, double& A, double& l,
-                      double& b) {
-  const double W = lambda - Omega;
-  A = ArcTan2(std::sin(W) * std::cos(beta) * CosI - std::sin(beta) * SinI,
-              std::cos(W) * std::cos(beta));
-  l = ReducePi(A - F);
-  b = ArcSin(-std::sin(W) * std::cos(beta) * SinI - std::sin(beta) * CosI);
-}
-
-double PhysicalL(double A, double opticalB, const PhysicalLibrations& p) {
-  return -p.Tau + (p.Rho * std::cos(A) + p.Sigma * std::sin(A)) * TanOf(opticalB);
-}
-
-double PhysicalB(double A, const PhysicalLibrations& p) {
-  return p.Sigma * std::cos(A) - p.Rho * std::sin(A);
-}
-
 // One periodic term of the physical librations: its coefficient in degrees, whether it is a
 // cosine, and the multiples of M', M, F, D in its argument, added in that order; or an argument
 // of its own (K1, K2 or Omega). A term in M carries E once.
@@ -251,12 +231,42 @@ EphemerisResult MoonPhysicalEphemeris(const SphericalPosition& moonIn, const Sph
   const double lambdaApparent = lambda + context.NutationLongitude;
   const double alpha = o.RightAscension, delta = o.Declination;
 
-  // Phase from the geocentric elongation; the Sun's longitude is taken as given.
+  // The sines and cosines of the phase, the bright limb and the Sun on the Moon, in three
+  // batches, each taking what the one before gave.
   const double lambda0 = sun.Longitude;
+  const double beta0 = sun.Latitude;
+  alignas(64) const double first[16] = {beta, lambdaApparent - lambda0, lambda0, lambda0, beta0,
+                                         beta0, eps, eps, lambda0 - lambda};
+  alignas(64) static const double firstQuarters[16] = {1, 1, 0, 1, 0, 1, 0, 1, 0};
+  alignas(64) double f[16];
+  vector_trig::QuarterSines(first, firstQuarters, f, 2);
+  const double cosBeta = f[0], cosElongation = f[1], sinLambda0 = f[2], cosLambda0 = f[3];
+  const double sinBeta0 = f[4], cosBeta0 = f[5], sinEps = f[6], cosEps = f[7];
+
+  // Phase from the geocentric elongation; the Sun's longitude is taken as given.
   const double R = sun.Distance;
-  const double psi = ArcCos(std::cos(beta) * std::cos(lambdaApparent - lambda0));
-  const double numerator = R * std::sin(psi);
-  const double denominator = moon.Distance / AstronomicalUnitKm - R * std::cos(psi);
+  const double psi = ArcCos(cosBeta * cosElongation);
+  // The Sun's apparent place.
+  double alpha0 =
+      ArcTan2(cosBeta0 * sinLambda0 * cosEps - sinBeta0 * sinEps, cosBeta0 * cosLambda0);
+  if (alpha0 < 0.0) alpha0 = static_cast<double>(alpha0 + TwoPi);
+  const double delta0 = ArcSin(sinBeta0 * cosEps + cosBeta0 * sinEps * sinLambda0);
+  // The Sun on the Moon: the same librations for the Moon's heliocentric direction, which
+  // differs from the Sun's opposite point by the Sun's parallax seen from the Moon (first order
+  // in the ratio of the distances). A Sun at distance 0 (planetary files without terms) has
+  // no such parallax to take.
+  const double ratio = R > 0 ? moon.Distance / AstronomicalUnitKm / R : 0;
+  const double lambdaH = static_cast<double>(lambda0 + Pi + ratio * cosBeta * f[8]);
+  const double betaH = ratio * beta;
+  const double WH = lambdaH - args.Omega;
+
+  alignas(64) const double second[16] = {psi,   psi,   delta0, delta0, alpha0 - alpha,
+                                          alpha0 - alpha, delta, delta, WH, WH, betaH, betaH};
+  alignas(64) static const double secondQuarters[16] = {0, 1, 1, 0, 0, 1, 0, 1, 0, 1, 0, 1};
+  alignas(64) double g[16];
+  vector_trig::QuarterSines(second, secondQuarters, g, 2);
+  const double numerator = R * g[0];
+  const double denominator = moon.Distance / AstronomicalUnitKm - R * g[1];
   double i;
   if (denominator == 0) {
     i = static_cast<double>(HalfPi);
@@ -267,32 +277,29 @@ EphemerisResult MoonPhysicalEphemeris(const SphericalPosition& moonIn, const Sph
     if (i < 0) i = static_cast<double>(i + Pi);
   }
   result.PhaseAngle = i;
-  result.IlluminatedFraction = (std::cos(result.PhaseAngle) + 1) / 2;
+  const double cosDelta0 = g[2], sinDelta0 = g[3], sinHourDifference = g[4];
+  const double cosHourDifference = g[5], sinDelta = g[6], cosDelta = g[7];
+  result.BrightLimbAngle = Reduce2Pi(ArcTan2(
+      cosDelta0 * sinHourDifference, sinDelta0 * cosDelta - cosDelta0 * sinDelta * cosHourDifference));
 
-  double alpha0, delta0;
-  EclipticToEquatorial(alpha0, delta0, lambda0, sun.Latitude, eps);
-  result.BrightLimbAngle =
-      Reduce2Pi(ArcTan2(std::cos(delta0) * std::sin(alpha0 - alpha),
-                        std::sin(delta0) * std::cos(delta) -
-                            std::cos(delta0) * std::sin(delta) * std::cos(alpha0 - alpha)));
+  const double sinWH = g[8], cosWH = g[9], sinBetaH = g[10], cosBetaH = g[11];
+  const double AH = ArcTan2(sinWH * cosBetaH * CosI - sinBetaH * SinI, cosWH * cosBetaH);
+  const double opticalSunL = ReducePi(AH - args.F);
+  const double opticalSunB = ArcSin(-sinWH * cosBetaH * SinI - sinBetaH * CosI);
 
-  // The Sun on the Moon: the same librations for the Moon's heliocentric direction, which
-  // differs from the Sun's opposite point by the Sun's parallax seen from the Moon (first order
-  // in the ratio of the distances). A Sun at distance 0 (planetary files without terms) has
-  // no such parallax to take.
-  const double ratio = R > 0 ? moon.Distance / AstronomicalUnitKm / R : 0;
-  const double lambdaH =
-      static_cast<double>(lambda0 + Pi + ratio * std::cos(beta) * std::sin(lambda0 - lambda));
-  const double betaH = ratio * beta;
-  double AH, opticalSunL, opticalSunB;
-  OpticalLibration(lambdaH, betaH, args.Omega, args.F, AH, opticalSunL, opticalSunB);
+  alignas(64) const double third[8] = {result.PhaseAngle, AH, AH, opticalSunB, opticalSunB};
+  alignas(64) static const double thirdQuarters[8] = {1, 1, 0, 0, 1};
+  alignas(64) double h[8];
+  vector_trig::QuarterSines(third, thirdQuarters, h, 1);
+  result.IlluminatedFraction = (h[0] + 1) / 2;
+  const double cosAH = h[1], sinAH = h[2];
   // The optical longitude is within [-pi, pi] and the physical part a few hundredths of a
   // degree, so one turn at most brings either result into its range.
-  double subsolarL = opticalSunL + PhysicalL(AH, opticalSunB, p);
+  double subsolarL = opticalSunL + (-p.Tau + (p.Rho * cosAH + p.Sigma * sinAH) * (h[3] / h[4]));
   if (subsolarL > Pi) subsolarL = static_cast<double>(subsolarL - TwoPi);
   if (subsolarL < -Pi) subsolarL = static_cast<double>(subsolarL + TwoPi);
   result.SubsolarL = subsolarL;
-  result.SubsolarB = opticalSunB + PhysicalB(AH, p);
+  result.SubsolarB = opticalSunB + (p.Sigma * cosAH - p.Rho * sinAH);
   double colongitude = static_cast<double>(HalfPi - subsolarL);
   if (colongitude < 0) colongitude = static_cast<double>(colongitude + TwoPi);
   result.Colongitude = colongitude;

@@ -95,12 +95,11 @@ constexpr std::array<double, PaddedSize> Quarters = [] {
 
 }  // namespace
 
-// Every term's sine and cosine in one batch of vector sines, the five arguments reduced to one
-// turn first.
+// Every term's sine and cosine in one batch of vector sines.
 NutationAngles Nutation(double T) {
   double arg[5];
   for (std::size_t i = 0; i < 5; ++i) {
-    arg[i] = Reduce2Pi(static_cast<double>(Poly3(NutationArgumentPolynomials[i], T) * DegToRad));
+    arg[i] = static_cast<double>(Poly3(NutationArgumentPolynomials[i], T) * DegToRad);
   }
   alignas(64) double x[PaddedSize] = {};
   for (std::size_t k = 0; k < TermCount; ++k) {

@@ -6,7 +6,7 @@ namespace astro::vector_trig {
 
 #define VECTOR_TRIG_DECLARE(ns)                                                               \
   namespace ns {                                                                              \
-  void QuarterSines(const double* x, const double* quarter, double* out, std::int32_t blocks); \
+  bool QuarterSines(const double* x, const double* quarter, double* out, std::int32_t blocks); \
   void SeriesSums(const double* a, const double* b, const double* c, const std::uint8_t* ends, \
                   std::int32_t blocks, const std::int8_t (*lanes)[MaxSeries], double tau,     \
                   double* sums);                                                              \
@@ -63,20 +63,21 @@ const char* Name(Path path) {
 // A path the processor lacks falls back to the plain one rather than faulting.
 void QuarterSines(const double* x, const double* quarter, double* out, std::int32_t blocks,
                   Path path) {
-  const std::int32_t n = blocks * Width;
-  unsigned inRange = 1;  // all of them, without a branch per value
-  for (std::int32_t i = 0; i < n; ++i) inRange &= std::fabs(x[i]) <= ArgumentLimit ? 1u : 0u;
-  if (inRange == 0) {
-    for (std::int32_t i = 0; i < n; ++i) out[i] = quarter[i] != 0 ? std::cos(x[i]) : std::sin(x[i]);
-    return;
-  }
+  bool inRange;
 #ifdef LIBRATION_VECTOR_TRIG_X86
-  if (path == Path::Avx512 && Supported(path)) return avx512::QuarterSines(x, quarter, out, blocks);
-  if (path == Path::Avx2 && Supported(path)) return avx2::QuarterSines(x, quarter, out, blocks);
+  if (path == Path::Avx512 && Supported(path))
+    inRange = avx512::QuarterSines(x, quarter, out, blocks);
+  else if (path == Path::Avx2 && Supported(path))
+    inRange = avx2::QuarterSines(x, quarter, out, blocks);
+  else
+    inRange = plain::QuarterSines(x, quarter, out, blocks);
 #else
   (void)path;
+  inRange = plain::QuarterSines(x, quarter, out, blocks);
 #endif
-  plain::QuarterSines(x, quarter, out, blocks);
+  if (inRange) return;
+  for (std::int32_t i = 0; i < blocks * Width; ++i)
+    out[i] = quarter[i] != 0 ? std::cos(x[i]) : std::sin(x[i]);
 }
 
 void SeriesSums(const double* a, const double* b, const double* c, const std::uint8_t* ends,

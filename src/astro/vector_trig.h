@@ -26,10 +26,6 @@ bool Supported(Path path);
 Path Best();
 const char* Name(Path path);
 
-// The largest argument the polynomial takes; a batch with a larger one (or a NaN) goes to the
-// C library's sine and cosine instead.
-inline constexpr double ArgumentLimit = 1e6;
-
 // out[i] = sin(x[i] + quarter[i] pi / 2) for blocks * Width values, quarter[i] being 0 (a sine)
 // or 1 (a cosine). The arrays may not overlap out.
 void QuarterSines(const double* x, const double* quarter, double* out, std::int32_t blocks,
