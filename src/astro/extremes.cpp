@@ -15,9 +15,9 @@ void GeocentricLibration(double T, double& l, double& b) {
   // The optical and physical librations use the Moon's geometric place only; the obliquity,
   // the nutation and the Sun enter the position angle and the phase, not l and b.
   // Each of the Moon's arguments is computed once, for both the place and the librations.
-  const EphemerisContext context = EphemerisContextAt(T, 0, 0, 0);
+  const EphemerisContext context = EphemerisContextAt(T, 0, 0, 0, false);
   const MoonOrientation o =
-      MoonOrientationAt(MoonPosition(T, context.Arguments), context, false);
+      MoonOrientationAt(MoonPosition(T, context.Arguments, false), context, false);
   l = o.LibrationL;
   b = o.LibrationB;
 }

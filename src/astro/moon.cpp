@@ -105,18 +105,22 @@ double Argument(std::size_t row, double T) {
 
 constexpr std::size_t TermCount = LongitudeDistanceTerms.size();
 static_assert(LatitudeTerms.size() == TermCount, "the two tables make blocks together");
-// The arguments of the periodic terms: the sines of the longitude terms, the cosines of the same
-// (the distance), the sines of the latitude terms, then the eight additive terms below.
+// The arguments of the periodic terms: the sines of the longitude terms, the sines of the
+// latitude terms, the eight additive terms below, and then the cosines of the longitude terms
+// for the distance, so that a direction alone takes the first blocks only.
 constexpr std::size_t AdditiveCount = 8;
-constexpr std::size_t BatchSize = 3 * TermCount + AdditiveCount;
+constexpr std::size_t LatitudeAt = TermCount, AdditiveAt = 2 * TermCount;
+constexpr std::size_t DistanceAt = AdditiveAt + AdditiveCount;
+constexpr std::size_t BatchSize = DistanceAt + TermCount;
 constexpr std::int32_t Blocks = (BatchSize + vector_trig::Width - 1) / vector_trig::Width;
+constexpr std::int32_t DirectionBlocks = (DistanceAt + vector_trig::Width - 1) / vector_trig::Width;
 constexpr std::size_t PaddedSize = static_cast<std::size_t>(Blocks) * vector_trig::Width;
 
 // 0 for a sine, 1 for a cosine, in the order of the batch.
 constexpr std::array<double, PaddedSize> Quarters = [] {
   std::array<double, PaddedSize> q{};
-  for (std::size_t i = TermCount; i < 2 * TermCount; ++i) q[i] = 1;
-  q[3 * TermCount + 7] = 1;  // cos F
+  for (std::size_t i = DistanceAt; i < BatchSize; ++i) q[i] = 1;
+  q[AdditiveAt + 7] = 1;  // cos F
   return q;
 }();
 
@@ -144,7 +148,7 @@ void MoonPosition(double T, SphericalPosition& position) {
   position = MoonPosition(T, MoonArguments(T));
 }
 
-SphericalPosition MoonPosition(double T, const FundamentalArguments& args) {
+SphericalPosition MoonPosition(double T, const FundamentalArguments& args, bool distance) {
   const double lPrime = Argument(5, T);
   const double a1 = static_cast<double>((119.75 + 131.849 * T) * DegToRad);
   const double a2 = static_cast<double>((53.09 + 479264.29 * T) * DegToRad);
@@ -153,10 +157,10 @@ SphericalPosition MoonPosition(double T, const FundamentalArguments& args) {
   // Every sine and cosine of the instant in one batch.
   alignas(64) double x[PaddedSize] = {};
   for (std::size_t i = 0; i < TermCount; ++i) {
-    x[i] = x[TermCount + i] = TermArgument(LongitudeDistanceTerms[i], args);
-    x[2 * TermCount + i] = TermArgument(LatitudeTerms[i], args);
+    x[i] = x[DistanceAt + i] = TermArgument(LongitudeDistanceTerms[i], args);
+    x[LatitudeAt + i] = TermArgument(LatitudeTerms[i], args);
   }
-  double* additive = x + 3 * TermCount;
+  double* additive = x + AdditiveAt;
   additive[0] = a1;
   additive[1] = lPrime - args.F;
   additive[2] = a2;
@@ -166,7 +170,7 @@ SphericalPosition MoonPosition(double T, const FundamentalArguments& args) {
   additive[6] = lPrime + args.MPrime;
   additive[7] = args.F;
   alignas(64) double sines[PaddedSize];
-  vector_trig::QuarterSines(x, Quarters.data(), sines, Blocks);
+  vector_trig::QuarterSines(x, Quarters.data(), sines, distance ? Blocks : DirectionBlocks);
 
   // Every term in M carries E, those in 2M its square.
   const double ePower[3] = {1.0, args.E, args.E * args.E};
@@ -178,15 +182,15 @@ SphericalPosition MoonPosition(double T, const FundamentalArguments& args) {
     const LongitudeDistanceTerm& term = LongitudeDistanceTerms[i];
     const double e = eFactor(term.M);
     sumL = sumL + term.Longitude * (sines[i] * e);
-    sumR = sumR + term.Distance * (sines[TermCount + i] * e);
+    if (distance) sumR = sumR + term.Distance * (sines[DistanceAt + i] * e);
   }
   for (std::size_t i = 0; i < TermCount; ++i) {
     const LatitudeTerm& term = LatitudeTerms[i];
-    sumB = sumB + term.Latitude * (sines[2 * TermCount + i] * eFactor(term.M));
+    sumB = sumB + term.Latitude * (sines[LatitudeAt + i] * eFactor(term.M));
   }
 
   // Venus, Jupiter and the flattening of the Earth.
-  const double* s = sines + 3 * TermCount;
+  const double* s = sines + AdditiveAt;
   const double sinA1 = s[0];
   sumL = sumL + 3958.0 * sinA1;
   sumL = sumL + 1962.0 * s[1];
@@ -203,7 +207,7 @@ SphericalPosition MoonPosition(double T, const FundamentalArguments& args) {
   if (lambda < 0.0) lambda = static_cast<double>(lambda + TwoPi);
   position.Longitude = lambda;
   position.Latitude = static_cast<double>(sumB * 1e-6L * DegToRad);
-  position.Distance = 385000.56 + sumR * 0.001;
+  position.Distance = distance ? 385000.56 + sumR * 0.001 : 0.0;
   return position;
 }
 

@@ -36,8 +36,10 @@ FundamentalArguments MoonArguments(double T);
 // Moon in km. A negative longitude gets one turn added; it is not reduced from above, so it may
 // lie a little past 2 pi.
 void MoonPosition(double T, SphericalPosition& position);
-// The same from the arguments of MoonArguments(T), for callers that need them as well.
-SphericalPosition MoonPosition(double T, const FundamentalArguments& arguments);
+// The same from the arguments of MoonArguments(T), for callers that need them as well; without
+// `distance` the direction alone, Distance 0.
+SphericalPosition MoonPosition(double T, const FundamentalArguments& arguments,
+                               bool distance = true);
 
 // Omega, D, M, M', F and L' (the Moon's mean longitude), degrees, quartic in T, constant first.
 extern const std::array<QuarticCoefficients, 6> MoonArgumentPolynomials;

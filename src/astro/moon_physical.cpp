@@ -134,7 +134,7 @@ PhysicalLibrations PhysicalLibration(double T, const FundamentalArguments& a) {
           static_cast<double>(sums[2] * DegToRad)};
 }
 
-EphemerisContext EphemerisContextAt(double T, double eps0, double dPsi, double dEps) {
+EphemerisContext EphemerisContextAt(double T, double eps0, double dPsi, double dEps, bool axis) {
   EphemerisContext c;
   c.T = T;
   c.MeanObliquity = eps0;
@@ -142,6 +142,7 @@ EphemerisContext EphemerisContextAt(double T, double eps0, double dPsi, double d
   c.NutationObliquity = dEps;
   c.Arguments = MoonArguments(T);
   c.Physical = PhysicalLibration(T, c.Arguments);
+  if (!axis) return c;
   const PhysicalLibrations& p = c.Physical;
   const double eps = eps0 + dEps;  // true obliquity
   const double V = static_cast<double>(c.Arguments.Omega + dPsi + p.Sigma / SinI);

@@ -49,7 +49,9 @@ struct EphemerisContext {
   // it is seen from: its length and its right ascension omega (radians).
   double AxisLength = 0, AxisRightAscension = 0;
 };
-EphemerisContext EphemerisContextAt(double T, double eps0, double dPsi, double dEps);
+// Without `axis` AxisLength and AxisRightAscension stay 0: enough for the librations alone.
+EphemerisContext EphemerisContextAt(double T, double eps0, double dPsi, double dEps,
+                                    bool axis = true);
 
 // The librations and the position angle of the Moon seen at `moon` (a geocentric or a
 // topocentric place, mean ecliptic and equinox of the date, radians), and the apparent right
