@@ -40,6 +40,11 @@ double ArcCos(double x);
 // Given the ordinate y and abscissa x of a point; returns its direction in -pi .. pi, 0 for the
 // origin.
 double ArcTan2(double y, double x);
+
+// Four of ArcTan2 and ArcSin at once, out[i] = ArcSin(y[i]) where sine[i], else ArcTan2(y[i],
+// x[i]): the same rules, their four arctangents taken together by the C library's vector routine
+// where the processor has it (a few units in the last place from std::atan).
+void Arcs(const bool (&sine)[4], const double (&y)[4], const double (&x)[4], double (&out)[4]);
 // Given an angle x; returns it reduced to 0 .. 2 pi.
 double Reduce2Pi(double x);
 // Given an angle x; returns it reduced to -pi .. pi.

@@ -148,15 +148,17 @@ EphemerisContext EphemerisContextAt(double T, double eps0, double dPsi, double d
   const double V = static_cast<double>(c.Arguments.Omega + dPsi + p.Sigma / SinI);
   const double sinIRho = static_cast<double>(std::sin(MoonInclination + p.Rho));
   const double cosIRho = static_cast<double>(std::cos(MoonInclination + p.Rho));
+  c.SinTrueObliquity = std::sin(eps);
+  c.CosTrueObliquity = std::cos(eps);
   const double X = sinIRho * std::sin(V);
-  const double Y = sinIRho * std::cos(V) * std::cos(eps) - cosIRho * std::sin(eps);
+  const double Y = sinIRho * std::cos(V) * c.CosTrueObliquity - cosIRho * c.SinTrueObliquity;
   c.AxisRightAscension = ArcTan2(X, Y);
   c.AxisLength = std::sqrt(X * X + Y * Y);
   return c;
 }
 
 MoonOrientation MoonOrientationAt(const SphericalPosition& moon, const EphemerisContext& context,
-                                  bool positionAngle) {
+                                  bool positionAngle, bool declination) {
   const FundamentalArguments& args = context.Arguments;
   const PhysicalLibrations& p = context.Physical;
   MoonOrientation o;
@@ -175,16 +177,23 @@ MoonOrientation MoonOrientationAt(const SphericalPosition& moon, const Ephemeris
 
   // The optical libration: the selenographic longitude and latitude of the point that faces
   // the observer, and the argument A that the physical libration needs.
-  const double A = ArcTan2(sinW * cosBeta * CosI - sinBeta * SinI, cosW * cosBeta);
+  // The apparent place as well, the four arctangents taken together.
+  const double sinLambda = v[4], cosLambda = v[5], sinEps = v[6], cosEps = v[7];
+  double arcs[4];
+  Arcs({false, true, false, true},
+       {sinW * cosBeta * CosI - sinBeta * SinI, -sinW * cosBeta * SinI - sinBeta * CosI,
+        cosBeta * sinLambda * cosEps - sinBeta * sinEps,
+        sinBeta * cosEps + cosBeta * sinEps * sinLambda},
+       {cosW * cosBeta, 0, cosBeta * cosLambda, 0}, arcs);
+  const double A = arcs[0];
   o.OpticalL = ReducePi(A - args.F);
-  o.OpticalB = ArcSin(-sinW * cosBeta * SinI - sinBeta * CosI);
+  o.OpticalB = arcs[1];
   double alpha = 0;
   if (positionAngle) {
-    const double sinLambda = v[4], cosLambda = v[5], sinEps = v[6], cosEps = v[7];
-    alpha = ArcTan2(cosBeta * sinLambda * cosEps - sinBeta * sinEps, cosBeta * cosLambda);
+    alpha = arcs[2];
     if (alpha < 0.0) alpha = static_cast<double>(alpha + TwoPi);
     o.RightAscension = alpha;
-    o.Declination = ArcSin(sinBeta * cosEps + cosBeta * sinEps * sinLambda);
+    if (declination) o.Declination = arcs[3];
   }
 
   alignas(64) const double y[8] = {A, A, o.OpticalB, o.OpticalB, alpha - context.AxisRightAscension,

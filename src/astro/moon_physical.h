@@ -48,8 +48,11 @@ struct EphemerisContext {
   // The direction of the Moon's axis on the true equator, which does not depend on the place
   // it is seen from: its length and its right ascension omega (radians).
   double AxisLength = 0, AxisRightAscension = 0;
+  // The sine and cosine of the true obliquity eps0 + dEps.
+  double SinTrueObliquity = 0, CosTrueObliquity = 1;
 };
-// Without `axis` AxisLength and AxisRightAscension stay 0: enough for the librations alone.
+// Without `axis` AxisLength, AxisRightAscension and the true obliquity's sine and cosine stay
+// at their defaults: enough for the librations alone.
 EphemerisContext EphemerisContextAt(double T, double eps0, double dPsi, double dEps,
                                     bool axis = true);
 
@@ -57,7 +60,7 @@ EphemerisContext EphemerisContextAt(double T, double eps0, double dPsi, double d
 // topocentric place, mean ecliptic and equinox of the date, radians), and the apparent right
 // ascension (0 .. 2 pi) and declination of that place, with dPsi added in longitude, on the true
 // obliquity eps0 + dEps. Without `positionAngle`, PositionAngle, RightAscension and Declination
-// stay 0.
+// stay 0; without `declination` the Declination alone.
 struct MoonOrientation {
   double OpticalL = 0, OpticalB = 0, PhysicalL = 0, PhysicalB = 0, LibrationL = 0,
          LibrationB = 0;
@@ -65,7 +68,7 @@ struct MoonOrientation {
   double RightAscension = 0, Declination = 0;
 };
 MoonOrientation MoonOrientationAt(const SphericalPosition& moon, const EphemerisContext& context,
-                                  bool positionAngle = true);
+                                  bool positionAngle = true, bool declination = true);
 
 // Given the Moon's geocentric place of MoonPosition (radians, km), the Sun's geocentric place
 // (longitude and latitude in radians, distance in astronomical units) and the instant's context;

@@ -63,26 +63,25 @@ TopocentricMoon TopocentricMoonAt(const Observer& observer, double jd,
                                   const GeocentricMoon& geocentric) {
   const EphemerisContext& context = geocentric.Context;
   const double dPsi = context.NutationLongitude;
-  const double eps = context.MeanObliquity + context.NutationObliquity;
   const SphericalPosition& moon = geocentric.Place;
   TopocentricMoon result;
 
   // The observer in the frame of the apparent place: the local apparent sidereal time is the
   // right ascension of its meridian.
-  const double theta = GreenwichApparentSiderealTime(jd, dPsi, eps) + observer.Longitude;
+  const double sinEps = context.SinTrueObliquity, cosEps = context.CosTrueObliquity;
+  const double theta =
+      Reduce2Pi(GreenwichMeanSiderealTime(jd) + dPsi * cosEps) + observer.Longitude;
 
   // Every sine and cosine of the parallax in one batch.
   const double alpha = geocentric.Orientation.RightAscension;
   const double delta = geocentric.Orientation.Declination;
   const double phi = observer.Latitude;
-  alignas(64) const double angles[16] = {delta, delta, alpha, alpha, theta, theta, eps, eps,
-                                         phi,   phi};
-  alignas(64) static const double sineCosine[16] = {0, 1, 0, 1, 0, 1, 0, 1, 0, 1};
-  alignas(64) double v[16];
-  vector_trig::QuarterSines(angles, sineCosine, v, 2);
+  alignas(64) const double angles[8] = {delta, delta, alpha, alpha, theta, theta, phi, phi};
+  alignas(64) static const double sineCosine[8] = {0, 1, 0, 1, 0, 1, 0, 1};
+  alignas(64) double v[8];
+  vector_trig::QuarterSines(angles, sineCosine, v, 1);
   const double sinDelta = v[0], cosDelta = v[1], sinAlpha = v[2], cosAlpha = v[3];
-  const double sinTheta = v[4], cosTheta = v[5], sinEps = v[6], cosEps = v[7];
-  const double sinPhi = v[8], cosPhi = v[9];
+  const double sinTheta = v[4], cosTheta = v[5], sinPhi = v[6], cosPhi = v[7];
   double rhoSinPhi, rhoCosPhi;
   ObserverGeocentric(observer, sinPhi, cosPhi, rhoSinPhi, rhoCosPhi);
 
@@ -97,8 +96,15 @@ TopocentricMoon TopocentricMoonAt(const Observer& observer, double jd,
 
   const double xy = std::hypot(x, y);
   result.Distance = std::hypot(xy, z);
-  result.RightAscension = Reduce2Pi(ArcTan2(y, x));
-  result.Declination = ArcTan2(z, xy);
+  // Back to the ecliptic of date, true equinox, then to the mean equinox by taking away the
+  // nutation in longitude: the form in which the libration computation takes the Moon.
+  const double ye = y * cosEps + z * sinEps;
+  const double ze = -y * sinEps + z * cosEps;
+  // The four directions with one vector arctangent.
+  double arcs[4];
+  Arcs({false, false, false, false}, {y, z, ye, ze}, {x, xy, x, std::hypot(x, ye)}, arcs);
+  result.RightAscension = Reduce2Pi(arcs[0]);
+  result.Declination = arcs[1];
   alignas(64) const double place[8] = {result.Declination, result.Declination,
                                        theta - result.RightAscension};
   alignas(64) static const double placeSineCosine[8] = {0, 1, 1};
@@ -106,17 +112,13 @@ TopocentricMoon TopocentricMoonAt(const Observer& observer, double jd,
   vector_trig::QuarterSines(place, placeSineCosine, w, 1);
   result.Altitude = ArcSin(sinPhi * w[0] + cosPhi * w[1] * w[2]);
 
-  // Back to the ecliptic of date, true equinox, then to the mean equinox by taking away the
-  // nutation in longitude: the form in which the libration computation takes the Moon.
-  const double ye = y * cosEps + z * sinEps;
-  const double ze = -y * sinEps + z * cosEps;
   SphericalPosition topocentric;
-  topocentric.Longitude = ArcTan2(ye, x) - dPsi;
-  topocentric.Latitude = ArcTan2(ze, std::hypot(x, ye));
+  topocentric.Longitude = arcs[2] - dPsi;
+  topocentric.Latitude = arcs[3];
   topocentric.Distance = result.Distance;
 
   // The Sun enters only the phase and the bright limb, which are not wanted here.
-  const MoonOrientation o = MoonOrientationAt(topocentric, context);
+  const MoonOrientation o = MoonOrientationAt(topocentric, context, true, false);
   result.LibrationL = o.LibrationL;
   result.LibrationB = o.LibrationB;
   result.PositionAngle = o.PositionAngle;
