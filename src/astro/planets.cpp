@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <utility>
+
+#include <sys/stat.h>
 
 #include "astro/angles.h"
 #include "astro/planet_file_layout.h"
@@ -223,6 +226,35 @@ SphericalPosition PlanetHeliocentric(const PlanetTerms& terms, double T, vector_
     coordinates[c] = sum;
   }
   return {Reduce2Pi(coordinates[0]), coordinates[1], coordinates[2]};
+}
+
+PlanetTermsHolder::PlanetTermsHolder(std::string directory, std::int32_t body)
+    : directory_(std::move(directory)), body_(body) {}
+
+PlanetTermsHolder::Stamp PlanetTermsHolder::StampOf(const std::string& name) {
+  struct stat st {};
+  Stamp s;
+  if (::stat(name.c_str(), &st) != 0) return s;
+  s.exists = true;
+  s.device = static_cast<unsigned long long>(st.st_dev);
+  s.inode = static_cast<unsigned long long>(st.st_ino);
+  s.size = static_cast<long long>(st.st_size);
+  s.seconds = static_cast<long long>(st.st_mtim.tv_sec);
+  s.nanoseconds = static_cast<long long>(st.st_mtim.tv_nsec);
+  return s;
+}
+
+const PlanetTerms& PlanetTermsHolder::Current() {
+  // Taken before the read: a file replaced while it is read is read again next time.
+  const Stamp index = StampOf(directory_ + "PLANETS.NDX");
+  const Stamp terms = StampOf(directory_ + "PLANETS.DAT");
+  if (valid_ && index.exists && terms.exists && index == index_ && terms == terms_) return current_;
+  valid_ = false;
+  current_ = ReadPlanetTerms(directory_, body_);  // a missing file fails here, as always
+  index_ = index;
+  terms_ = terms;
+  valid_ = true;
+  return current_;
 }
 
 SphericalPosition SunGeocentric(const PlanetTerms& earth, double T) {

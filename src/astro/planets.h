@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "astro/moon.h"
+#include "astro/planet_file_layout.h"
 #include "astro/series_sum.h"
 #include "astro/vector_trig.h"
 #include "common/io_error.h"
@@ -70,5 +71,32 @@ SphericalPosition PlanetHeliocentric(const PlanetTerms& terms, double T,
 // heliocentric one turned round: longitude (0 .. 2 pi) and latitude in radians, distance in
 // astronomical units. Neither aberration, nutation nor the conversion to the FK5 frame is applied.
 SphericalPosition SunGeocentric(const PlanetTerms& earth, double T);
+
+// One body's terms read once and read again only when a file changed: each Current() compares
+// the size, modification time and inode of PLANETS.NDX and PLANETS.DAT with those of the last
+// read (one stat each), so that a replaced file takes effect at the next call and a missing or
+// damaged one fails every call as ReadPlanetTerms does. For the window program, once per batch.
+// Not for several threads at once.
+class PlanetTermsHolder {
+ public:
+  explicit PlanetTermsHolder(std::string directory, std::int32_t body = planet_file::EarthBody);
+  const PlanetTerms& Current();
+  const std::string& Directory() const { return directory_; }
+
+ private:
+  struct Stamp {
+    bool exists = false;
+    unsigned long long device = 0, inode = 0;
+    long long size = 0, seconds = 0, nanoseconds = 0;
+    friend bool operator==(const Stamp&, const Stamp&) = default;
+  };
+  static Stamp StampOf(const std::string& name);
+
+  std::string directory_;
+  std::int32_t body_;
+  bool valid_ = false;
+  Stamp index_, terms_;
+  PlanetTerms current_;
+};
 
 }  // namespace astro

@@ -4,12 +4,14 @@
 #include "astro/planets.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <numbers>
 #include <optional>
@@ -569,4 +571,57 @@ TEST(PlanetEvaluation, TermsNotMadeByTheReaderAddOnlyWhatTheirColumnsHold) {
   EXPECT_DOUBLE_EQ(sun.Longitude, std::numbers::pi);
   EXPECT_EQ(sun.Latitude, 0);
   EXPECT_EQ(sun.Distance, 0);
+}
+
+namespace {
+
+// Sets the modification time of a file, so that a change of content alone can be made.
+void SetModified(const std::filesystem::path& file, std::time_t seconds) {
+  const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+
+std::vector<fixture::IndexRecord> OneTermEarth() {
+  auto index = fixture::EmptyIndex();
+  fixture::SetRun(index, 3, 0, Counts({{0, 1}}));
+  return index;
+}
+
+}  // namespace
+
+TEST(PlanetTermsHolder, ReadsAgainOnlyWhenSizeTimeOrInodeChange) {
+  ScratchDir dir;
+  const std::filesystem::path dat = dir.Path() / "PLANETS.DAT";
+  fixture::WritePair(dir, OneTermEarth(), {Term{0.25, 0, 0}});
+  SetModified(dat, 1000000000);
+  PlanetTermsHolder holder(dir.Prefix());
+  EXPECT_EQ(Helio(holder.Current(), 0).Longitude, 0.25);
+
+  // The same file, size and time with another content: not read again.
+  fixture::WriteBytes(dat, fixture::TermBytes({Term{0.5, 0, 0}}));
+  SetModified(dat, 1000000000);
+  EXPECT_EQ(Helio(holder.Current(), 0).Longitude, 0.25);
+  // A new modification time: read again.
+  SetModified(dat, 1000000001);
+  EXPECT_EQ(Helio(holder.Current(), 0).Longitude, 0.5);
+  // Another file put in its place, of the same size and time: read again.
+  const std::filesystem::path replacement = dir.Path() / "new.dat";
+  fixture::WriteBytes(replacement, fixture::TermBytes({Term{0.75, 0, 0}}));
+  SetModified(replacement, 1000000001);
+  std::filesystem::rename(replacement, dat);
+  EXPECT_EQ(Helio(holder.Current(), 0).Longitude, 0.75);
+
+  // A vanished file fails every call, naming it, and the terms come back with it.
+  std::filesystem::rename(dat, replacement);
+  for (int call = 0; call < 2; ++call) {
+    const IoError e = ErrorOf([&] { holder.Current(); });
+    EXPECT_EQ(e.FileName, dir.Prefix() + "PLANETS.DAT") << call;
+    EXPECT_EQ(e.SystemText, std::strerror(ENOENT)) << call;
+  }
+  std::filesystem::rename(replacement, dat);
+  EXPECT_EQ(Helio(holder.Current(), 0).Longitude, 0.75);
+  // A damaged file fails as the reader does, and every call until it is mended.
+  fixture::WriteBytes(dat, "short");
+  EXPECT_THROW(holder.Current(), IoError);
+  EXPECT_THROW(holder.Current(), IoError);
 }
