@@ -62,12 +62,10 @@ BENCHMARK(BM_MoonPhysicalEphemeris);
 
 void BM_JulianDayAndCalendarDate(benchmark::State& state) {
   double jd = 2451545.0;
-  astro::CalDate date;
-  double time = 0;
   for (auto _ : state) {
     jd += 0.0417;
-    astro::CalendarDate(date, time, jd);
-    benchmark::DoNotOptimize(astro::JulianDay(date, time));
+    const astro::CivilTime civil = astro::CalendarDate(jd);
+    benchmark::DoNotOptimize(astro::JulianDay(civil.Date, civil.Time));
   }
 }
 BENCHMARK(BM_JulianDayAndCalendarDate);

@@ -15,7 +15,7 @@ constexpr double Jd2027 = 2461406.5;  // 1 January 2027, 0 h UT
 void ExtremesOfAYear(benchmark::State& state) {
   std::vector<astro::LibrationExtreme> extremes;
   for (auto _ : state) {
-    astro::LibrationExtremes(extremes, Jd2027, 365.25);
+    extremes = astro::LibrationExtremes(Jd2027, 365.25);
     benchmark::DoNotOptimize(extremes.data());
   }
   state.counters["extremes"] = static_cast<double>(extremes.size());
@@ -26,7 +26,7 @@ BENCHMARK(ExtremesOfAYear)->Unit(benchmark::kMillisecond);
 void ExtremesOfACentury(benchmark::State& state) {
   std::vector<astro::LibrationExtreme> extremes;
   for (auto _ : state) {
-    astro::LibrationExtremes(extremes, Jd2027, 36525);
+    extremes = astro::LibrationExtremes(Jd2027, 36525);
     benchmark::DoNotOptimize(extremes.data());
   }
   state.counters["extremes"] = static_cast<double>(extremes.size());

@@ -206,7 +206,9 @@ void DrawStep() {
   State.CurrentEphemeris = instant.Moon.Ephemeris;
   State.BatchJd = jd;
   --State.BatchStepsLeft;
-  astro::CalendarDate(State.CurrentDate, State.CurrentTime, jd);
+  const astro::CivilTime civil = astro::CalendarDate(jd);
+  State.CurrentDate = civil.Date;
+  State.CurrentTime = civil.Time;
   SetLineWidth(1);
   const std::int32_t x = WorldX(astro::Degrees(State.CurrentEphemeris.LibrationL));
   const std::int32_t y = WorldY(astro::Degrees(State.CurrentEphemeris.LibrationB));

@@ -46,7 +46,6 @@ double ArcTan2(double y, double x) {
 
 namespace {
 
-
 #if defined(LIBRATION_HAVE_MVEC) && defined(__x86_64__)
 __attribute__((target("avx2"))) void FourArctangentsAvx2(double (&q)[4]) {
   _mm256_storeu_pd(q, _ZGVdN4v_atan(_mm256_loadu_pd(q)));
@@ -61,7 +60,6 @@ void FourArctangents(double (&q)[4]) {
 #endif
   for (double& v : q) v = std::atan(v);
 }
-
 
 }  // namespace
 
@@ -151,7 +149,7 @@ double ReducePi(double x) {
   return r;
 }
 
-void SinCosMultiples(int count, std::span<double> sines, std::span<double> cosines, double a) {
+void SinCosMultiples(int count, double a, std::span<double> sines, std::span<double> cosines) {
   // Element 0 is unused; a span too short for a requested multiple just ends the recurrence.
   const std::size_t room = std::min(sines.size(), cosines.size());
   if (room < 2) return;
@@ -180,11 +178,13 @@ double Poly4(const QuarticCoefficients& c, double t) {
   return acc;
 }
 
-void MakeVector(Vector& v, double x, double y, double z) {
+Vector MakeVector(double x, double y, double z) {
+  Vector v;
   v.X = x;
   v.Y = y;
   v.Z = z;
   v.Length = std::sqrt(x * x + y * y + z * z);
+  return v;
 }
 
 void MatVec(const Matrix3& m, Vector& v) {
@@ -194,40 +194,46 @@ void MatVec(const Matrix3& m, Vector& v) {
     w[i] = 0.0;
     for (int j = 0; j < 3; ++j) w[i] = w[i] + m[static_cast<std::size_t>(i * 3 + j)] * in[j];
   }
-  MakeVector(v, w[0], w[1], w[2]);
+  v = MakeVector(w[0], w[1], w[2]);
 }
 
-void RotationX(Matrix3& m, double a) {
+Matrix3 RotationX(double a) {
   const double s = std::sin(a);
   const double c = std::cos(a);
+  Matrix3 m;
   m.fill(0.0);
   m[0] = 1.0;
   m[4] = c;
   m[5] = -s;
   m[7] = s;
   m[8] = c;
+  return m;
 }
 
-void RotationY(Matrix3& m, double a) {
+Matrix3 RotationY(double a) {
   const double s = std::sin(a);
   const double c = std::cos(a);
+  Matrix3 m;
   m.fill(0.0);
   m[0] = c;
   m[2] = s;
   m[4] = 1.0;
   m[6] = -s;
   m[8] = c;
+  return m;
 }
 
-void RotationZ(Matrix3& m, double a) {
+Matrix3 RotationZ(double a) {
   const double s = std::sin(a);
   const double c = std::cos(a);
+  Matrix3 m;
   m.fill(0.0);
   m[0] = c;
   m[1] = -s;
   m[3] = s;
   m[4] = c;
   m[8] = 1.0;
+  return m;
 }
 
 }  // namespace astro

@@ -52,7 +52,7 @@ double ReducePi(double x);
 
 // sines[k] = sin(k a), cosines[k] = cos(k a) for k = 1 .. count; index 0 is not touched.
 // Nothing is written beyond the end of either span.
-void SinCosMultiples(int count, std::span<double> sines, std::span<double> cosines, double a);
+void SinCosMultiples(int count, double a, std::span<double> sines, std::span<double> cosines);
 
 // Angle addition: (S, C), the sine and cosine of an angle, become those of the angle plus the one
 // whose sine and cosine are s and c. From (0, 1), the zero angle, the result is (s, c) exactly.
@@ -66,14 +66,14 @@ inline void AddAngle(double& S, double& C, double s, double c) {
 double Poly3(const CubicCoefficients& c, double t);
 double Poly4(const QuarticCoefficients& c, double t);
 
-// v becomes (x, y, z) with its length.
-void MakeVector(Vector& v, double x, double y, double z);
+// The vector (x, y, z) with its length.
+Vector MakeVector(double x, double y, double z);
 // v becomes m v, with its new length.
 void MatVec(const Matrix3& m, Vector& v);
-// m becomes the rotation of a vector by the angle a (radians) about the x, y or z axis,
-// counter-clockwise as seen from the positive end of that axis.
-void RotationX(Matrix3& m, double a);
-void RotationY(Matrix3& m, double a);
-void RotationZ(Matrix3& m, double a);
+// The rotation of a vector by the angle a (radians) about the x, y or z axis, counter-clockwise
+// as seen from the positive end of that axis.
+Matrix3 RotationX(double a);
+Matrix3 RotationY(double a);
+Matrix3 RotationZ(double a);
 
 }  // namespace astro

@@ -80,12 +80,13 @@ constexpr ExtremeKind Kinds[] = {ExtremeKind::MaxL, ExtremeKind::MinL, ExtremeKi
 
 }  // namespace
 
-void LibrationExtremes(std::vector<LibrationExtreme>& extremes, double jdStart, double days) {
-  extremes.clear();
-  if (!(days >= 0) || !std::isfinite(days) || !std::isfinite(jdStart)) return;
+std::vector<LibrationExtreme> LibrationExtremes(double jdStart, double days) {
+  std::vector<LibrationExtreme> extremes;
+  if (!(days >= 0) || !std::isfinite(days) || !std::isfinite(jdStart)) return extremes;
   // Steps of equal length with both ends of the span on the grid; one step more on each side.
   const double steps = std::ceil(days / ExtremeScanStep);
-  if (!(steps < 1e12)) return;  // far more steps than anyone waits for; keeps the count exact
+  if (!(steps < 1e12))
+    return extremes;  // far more steps than anyone waits for; keeps the count exact
   const auto n = static_cast<std::int64_t>(std::max(steps, 1.0));
   const double h = days > 0 ? days / static_cast<double>(n) : ExtremeScanStep;
   const double jdEnd = jdStart + days;
@@ -111,6 +112,7 @@ void LibrationExtremes(std::vector<LibrationExtreme>& extremes, double jdStart, 
   std::stable_sort(
       extremes.begin(), extremes.end(),
       [](const LibrationExtreme& x, const LibrationExtreme& y) { return x.Jd < y.Jd; });
+  return extremes;
 }
 
 double LimbAngle(double l, double b) {

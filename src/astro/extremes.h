@@ -28,7 +28,7 @@ inline constexpr double ExtremeTolerance = 1e-4;
 // of the span included, so that a turn at an end is found as surely as one inside; a golden-
 // section search then narrows the bracket to ExtremeTolerance. An instant found within that
 // tolerance outside the span is put on the span's end.
-void LibrationExtremes(std::vector<LibrationExtreme>& extremes, double jdStart, double days);
+std::vector<LibrationExtreme> LibrationExtremes(double jdStart, double days);
 
 // The direction of the libration (l, b) on the Moon, atan2(l, b): radians in [0, 2 pi) from the
 // Moon's north through its east (IAU east, towards Mare Crisium), the limb that the libration

@@ -62,11 +62,7 @@ PlanetTerms ReadEarthTerms(const std::string& directory) {
 }
 
 Matrix3 EclipticRotation(double T) {
-  double eps = 0, sinEps = 0, cosEps = 0;
-  MeanObliquity(eps, sinEps, cosEps, T);
-  Matrix3 m;
-  RotationX(m, -eps);
-  return m;
+  return RotationX(-MeanObliquity(T).Angle);
 }
 
 DisplayInstant DisplayInstantAt(double T, double poleObliquityT, const PlanetTerms& earth) {
@@ -100,13 +96,12 @@ PolePosition PoleDirection(const EphemerisResult& ephemeris, double rightAscensi
   // north: tilt by b first, then turn by P. The opposite order leaves P measured on a tilted
   // plane and puts the pole up to 0.6 degrees off.
   const double b = ephemeris.LibrationB, P = -ephemeris.PositionAngle;
-  alignas(64) const double angles[8] = {b, b, P, P, declination, declination, -rightAscension,
-                                        -rightAscension};
+  alignas(64) const double angles[8] = {
+      b, b, P, P, declination, declination, -rightAscension, -rightAscension};
   alignas(64) static const double sineCosine[8] = {0, 1, 0, 1, 0, 1, 0, 1};
   alignas(64) double v[8];
-  vector_trig::QuarterSines(angles, sineCosine, v, 1);
-  Vector pole;
-  MakeVector(pole, 0, 0, 1);
+  vector_trig::QuarterSines(angles, sineCosine, 1, v);
+  Vector pole = MakeVector(0, 0, 1);
   MatVec(AboutY(v[0], v[1]), pole);
   MatVec(AboutX(v[2], v[3]), pole);
   MatVec(AboutY(v[4], v[5]), pole);

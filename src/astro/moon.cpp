@@ -170,7 +170,7 @@ SphericalPosition MoonPosition(double T, const FundamentalArguments& args, bool 
   additive[6] = lPrime + args.MPrime;
   additive[7] = args.F;
   alignas(64) double sines[PaddedSize];
-  vector_trig::QuarterSines(x, Quarters.data(), sines, distance ? Blocks : DirectionBlocks);
+  vector_trig::QuarterSines(x, Quarters.data(), distance ? Blocks : DirectionBlocks, sines);
 
   // Every term in M carries E, those in 2M its square.
   const double ePower[3] = {1.0, args.E, args.E * args.E};

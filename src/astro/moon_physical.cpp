@@ -122,7 +122,7 @@ PhysicalLibrations PhysicalLibration(double T, const FundamentalArguments& a) {
     x[i] = v;
   }
   alignas(64) double sines[LibrationPadded];
-  vector_trig::QuarterSines(x, LibrationQuarters.data(), sines, LibrationBlocks);
+  vector_trig::QuarterSines(x, LibrationQuarters.data(), LibrationBlocks, sines);
 
   double sums[3] = {0, 0, 0};
   for (std::size_t i = 0; i < LibrationTermCount; ++i) {
@@ -172,7 +172,7 @@ MoonOrientation MoonOrientationAt(const SphericalPosition& moon, const Ephemeris
   alignas(64) const double x[8] = {W, W, beta, beta, lambdaApparent, lambdaApparent, eps, eps};
   alignas(64) static const double sineCosine[8] = {0, 1, 0, 1, 0, 1, 0, 1};
   alignas(64) double v[8];
-  vector_trig::QuarterSines(x, sineCosine, v, 1);
+  vector_trig::QuarterSines(x, sineCosine, 1, v);
   const double sinW = v[0], cosW = v[1], sinBeta = v[2], cosBeta = v[3];
 
   // The optical libration: the selenographic longitude and latitude of the point that faces
@@ -200,7 +200,7 @@ MoonOrientation MoonOrientationAt(const SphericalPosition& moon, const Ephemeris
                                    0, 0, 0};
   alignas(64) static const double cosineSineSineCosine[8] = {1, 0, 0, 1, 1, 0, 0, 0};
   alignas(64) double u[8];
-  vector_trig::QuarterSines(y, cosineSineSineCosine, u, 1);
+  vector_trig::QuarterSines(y, cosineSineSineCosine, 1, u);
   const double cosA = u[0], sinA = u[1];
   o.PhysicalL = -p.Tau + (p.Rho * cosA + p.Sigma * sinA) * (u[2] / u[3]);
   o.PhysicalB = p.Sigma * cosA - p.Rho * sinA;
@@ -213,15 +213,16 @@ MoonOrientation MoonOrientationAt(const SphericalPosition& moon, const Ephemeris
   return o;
 }
 
-EphemerisResult MoonPhysicalEphemeris(const SphericalPosition& moonIn, const SphericalPosition& sunIn,
-                                      double T, double eps0, double dPsi, double dEps) {
+EphemerisResult MoonPhysicalEphemeris(const SphericalPosition& moonIn,
+                                      const SphericalPosition& sunIn, double T, double eps0,
+                                      double dPsi, double dEps) {
   const EphemerisContext context = EphemerisContextAt(T, eps0, dPsi, dEps);
   return MoonPhysicalEphemeris(moonIn, sunIn, context, MoonOrientationAt(moonIn, context));
 }
 
-EphemerisResult MoonPhysicalEphemeris(const SphericalPosition& moonIn, const SphericalPosition& sunIn,
-                                      const EphemerisContext& context,
-                                      const MoonOrientation& o) {
+EphemerisResult MoonPhysicalEphemeris(const SphericalPosition& moonIn,
+                                      const SphericalPosition& sunIn,
+                                      const EphemerisContext& context, const MoonOrientation& o) {
   const SphericalPosition moon = moonIn;
   const SphericalPosition sun = sunIn;
   const FundamentalArguments& args = context.Arguments;
@@ -245,11 +246,11 @@ EphemerisResult MoonPhysicalEphemeris(const SphericalPosition& moonIn, const Sph
   // batches, each taking what the one before gave.
   const double lambda0 = sun.Longitude;
   const double beta0 = sun.Latitude;
-  alignas(64) const double first[16] = {beta, lambdaApparent - lambda0, lambda0, lambda0, beta0,
-                                         beta0, eps, eps, lambda0 - lambda};
+  alignas(64) const double first[16] = {
+      beta, lambdaApparent - lambda0, lambda0, lambda0, beta0, beta0, eps, eps, lambda0 - lambda};
   alignas(64) static const double firstQuarters[16] = {1, 1, 0, 1, 0, 1, 0, 1, 0};
   alignas(64) double f[16];
-  vector_trig::QuarterSines(first, firstQuarters, f, 2);
+  vector_trig::QuarterSines(first, firstQuarters, 2, f);
   const double cosBeta = f[0], cosElongation = f[1], sinLambda0 = f[2], cosLambda0 = f[3];
   const double sinBeta0 = f[4], cosBeta0 = f[5], sinEps = f[6], cosEps = f[7];
 
@@ -270,11 +271,11 @@ EphemerisResult MoonPhysicalEphemeris(const SphericalPosition& moonIn, const Sph
   const double betaH = ratio * beta;
   const double WH = lambdaH - args.Omega;
 
-  alignas(64) const double second[16] = {psi,   psi,   delta0, delta0, alpha0 - alpha,
-                                          alpha0 - alpha, delta, delta, WH, WH, betaH, betaH};
+  alignas(64) const double second[16] = {
+      psi, psi, delta0, delta0, alpha0 - alpha, alpha0 - alpha, delta, delta, WH, WH, betaH, betaH};
   alignas(64) static const double secondQuarters[16] = {0, 1, 1, 0, 0, 1, 0, 1, 0, 1, 0, 1};
   alignas(64) double g[16];
-  vector_trig::QuarterSines(second, secondQuarters, g, 2);
+  vector_trig::QuarterSines(second, secondQuarters, 2, g);
   const double numerator = R * g[0];
   const double denominator = moon.Distance / AstronomicalUnitKm - R * g[1];
   double i;
@@ -289,8 +290,9 @@ EphemerisResult MoonPhysicalEphemeris(const SphericalPosition& moonIn, const Sph
   result.PhaseAngle = i;
   const double cosDelta0 = g[2], sinDelta0 = g[3], sinHourDifference = g[4];
   const double cosHourDifference = g[5], sinDelta = g[6], cosDelta = g[7];
-  result.BrightLimbAngle = Reduce2Pi(ArcTan2(
-      cosDelta0 * sinHourDifference, sinDelta0 * cosDelta - cosDelta0 * sinDelta * cosHourDifference));
+  result.BrightLimbAngle =
+      Reduce2Pi(ArcTan2(cosDelta0 * sinHourDifference,
+                        sinDelta0 * cosDelta - cosDelta0 * sinDelta * cosHourDifference));
 
   const double sinWH = g[8], cosWH = g[9], sinBetaH = g[10], cosBetaH = g[11];
   const double AH = ArcTan2(sinWH * cosBetaH * CosI - sinBetaH * SinI, cosWH * cosBetaH);
@@ -300,7 +302,7 @@ EphemerisResult MoonPhysicalEphemeris(const SphericalPosition& moonIn, const Sph
   alignas(64) const double third[8] = {result.PhaseAngle, AH, AH, opticalSunB, opticalSunB};
   alignas(64) static const double thirdQuarters[8] = {1, 1, 0, 0, 1};
   alignas(64) double h[8];
-  vector_trig::QuarterSines(third, thirdQuarters, h, 1);
+  vector_trig::QuarterSines(third, thirdQuarters, 1, h);
   result.IlluminatedFraction = (h[0] + 1) / 2;
   const double cosAH = h[1], sinAH = h[2];
   // The optical longitude is within [-pi, pi] and the physical part a few hundredths of a

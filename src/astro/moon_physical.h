@@ -62,8 +62,7 @@ EphemerisContext EphemerisContextAt(double T, double eps0, double dPsi, double d
 // obliquity eps0 + dEps. Without `positionAngle`, PositionAngle, RightAscension and Declination
 // stay 0; without `declination` the Declination alone.
 struct MoonOrientation {
-  double OpticalL = 0, OpticalB = 0, PhysicalL = 0, PhysicalB = 0, LibrationL = 0,
-         LibrationB = 0;
+  double OpticalL = 0, OpticalB = 0, PhysicalL = 0, PhysicalB = 0, LibrationL = 0, LibrationB = 0;
   double PositionAngle = 0;
   double RightAscension = 0, Declination = 0;
 };

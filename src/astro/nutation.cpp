@@ -111,7 +111,7 @@ NutationAngles Nutation(double T) {
   }
   x[TermCount] = x[BatchHalf + TermCount] = arg[4];
   alignas(64) double sines[PaddedSize];
-  vector_trig::QuarterSines(x, Quarters.data(), sines, Blocks);
+  vector_trig::QuarterSines(x, Quarters.data(), Blocks, sines);
   const double* cosines = sines + BatchHalf;
 
   double psi = (-17.1996 - 0.01742 * T) * sines[TermCount];
@@ -126,7 +126,7 @@ NutationAngles Nutation(double T) {
   return {static_cast<double>(psi * ArcsecToRad), static_cast<double>(eps * ArcsecToRad)};
 }
 
-void EclipticToEquatorial(double& alpha, double& delta, double lambda, double beta, double eps) {
+EquatorialPosition EclipticToEquatorial(double lambda, double beta, double eps) {
   const double sinBeta = std::sin(beta);
   const double cosBeta = std::cos(beta);
   const double sinLambda = std::sin(lambda);
@@ -134,9 +134,9 @@ void EclipticToEquatorial(double& alpha, double& delta, double lambda, double be
   const double cosEps = std::cos(eps);
   const double y = cosBeta * sinLambda * cosEps - sinBeta * sinEps;
   const double x = cosBeta * std::cos(lambda);
-  alpha = ArcTan2(y, x);
+  double alpha = ArcTan2(y, x);
   if (alpha < 0.0) alpha = static_cast<double>(alpha + TwoPi);
-  delta = ArcSin(sinBeta * cosEps + cosBeta * sinEps * sinLambda);
+  return {alpha, ArcSin(sinBeta * cosEps + cosBeta * sinEps * sinLambda)};
 }
 
 }  // namespace astro

@@ -1,13 +1,13 @@
 #include "astro/planets.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <utility>
-
-#include <sys/stat.h>
 
 #include "astro/angles.h"
 #include "astro/planet_file_layout.h"
@@ -102,12 +102,13 @@ PlanetIndexRecord ReadIndexRecord(common::RegularFile& index, std::int32_t body)
 std::vector<SeriesTerm> ReadTermRun(common::RegularFile& file, PlanetIndexRecord& record) {
   std::int64_t wanted = 0;
   for (const SeriesRange& r : record.Series) wanted += std::max<std::int16_t>(r.Count, 0);
-  std::vector<SeriesTerm> terms(static_cast<std::size_t>(std::min<std::int64_t>(wanted, TermBufferSize)));
+  std::vector<SeriesTerm> terms(
+      static_cast<std::size_t>(std::min<std::int64_t>(wanted, TermBufferSize)));
   int error = 0;
   // A negative start fails here, as the seek to it would.
-  const std::size_t got =
-      ReadRecords(file, record.Series[0].First, TermRecordSize,
-                  reinterpret_cast<unsigned char*>(terms.data()), terms.size() * TermRecordSize, error);
+  const std::size_t got = ReadRecords(file, record.Series[0].First, TermRecordSize,
+                                      reinterpret_cast<unsigned char*>(terms.data()),
+                                      terms.size() * TermRecordSize, error);
   const auto available = static_cast<std::int64_t>(got / TermRecordSize);
   terms.resize(static_cast<std::size_t>(available));
   DecodeTerms(terms.data(), terms.size());
@@ -122,7 +123,7 @@ std::vector<SeriesTerm> ReadTermRun(common::RegularFile& file, PlanetIndexRecord
       if (fit < r.Count) {
         if (taken >= TermBufferSize) {
           throw TooManyTermsError(file.Name(), "too many planetary terms (the buffer holds " +
-                                         std::to_string(TermBufferSize) + ")");
+                                                   std::to_string(TermBufferSize) + ")");
         }
         ReadFailed(file, error);
       }
@@ -198,18 +199,17 @@ SphericalPosition PlanetHeliocentric(const PlanetTerms& terms, double T, vector_
   double sums[SeriesPerBody] = {};
   // A PlanetTerms made otherwise than by ReadPlanetTerms is evaluated only as far as all its
   // columns reach.
-  const std::size_t blocks =
-      std::min({terms.Amplitudes.size() / vector_trig::Width,
-                terms.Phases.size() / vector_trig::Width,
-                terms.Frequencies.size() / vector_trig::Width, terms.Ends.size(),
-                static_cast<std::size_t>(TermBufferSize)});
+  const std::size_t blocks = std::min(
+      {terms.Amplitudes.size() / vector_trig::Width, terms.Phases.size() / vector_trig::Width,
+       terms.Frequencies.size() / vector_trig::Width, terms.Ends.size(),
+       static_cast<std::size_t>(TermBufferSize)});
   // Arguments beyond the vector sine's range (never those of VSOP87 within its centuries) take
   // the C library's cosine.
   const double reach = terms.LargestPhase + terms.LargestFrequency * std::fabs(tau);
   if (reach <= vector_trig::ArgumentLimit) {
-    vector_trig::SeriesSums(terms.Amplitudes.data(), terms.Phases.data(),
-                            terms.Frequencies.data(), terms.Ends.data(),
-                            static_cast<std::int32_t>(blocks), terms.Lanes, tau, sums, path);
+    vector_trig::SeriesSums(terms.Amplitudes.data(), terms.Phases.data(), terms.Frequencies.data(),
+                            terms.Ends.data(), static_cast<std::int32_t>(blocks), terms.Lanes, tau,
+                            path, sums);
   } else {
     vector_trig::SeriesSumsLibm(terms.Amplitudes.data(), terms.Phases.data(),
                                 terms.Frequencies.data(), terms.Ends.data(),

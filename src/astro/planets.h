@@ -43,7 +43,7 @@ struct PlanetTerms {
   // each series padded with terms of amplitude 0 to an even count, the lanes interleaved in
   // blocks as three columns.
   std::vector<double> Amplitudes, Phases, Frequencies;
-  std::vector<std::uint8_t> Ends;  // per block
+  std::vector<std::uint8_t> Ends;                 // per block
   double LargestPhase = 0, LargestFrequency = 0;  // magnitudes, for the range of the arguments
   std::int8_t Lanes[vector_trig::LaneCount][SeriesPerBody]{};
 };

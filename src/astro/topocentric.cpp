@@ -28,8 +28,8 @@ void ObserverGeocentric(const Observer& observer, double sinPhi, double cosPhi, 
 }  // namespace
 
 void ObserverGeocentric(const Observer& observer, double& rhoSinPhi, double& rhoCosPhi) {
-  ObserverGeocentric(observer, std::sin(observer.Latitude), std::cos(observer.Latitude),
-                     rhoSinPhi, rhoCosPhi);
+  ObserverGeocentric(observer, std::sin(observer.Latitude), std::cos(observer.Latitude), rhoSinPhi,
+                     rhoCosPhi);
 }
 
 double GreenwichMeanSiderealTime(double jd) {
@@ -79,7 +79,7 @@ TopocentricMoon TopocentricMoonAt(const Observer& observer, double jd,
   alignas(64) const double angles[8] = {delta, delta, alpha, alpha, theta, theta, phi, phi};
   alignas(64) static const double sineCosine[8] = {0, 1, 0, 1, 0, 1, 0, 1};
   alignas(64) double v[8];
-  vector_trig::QuarterSines(angles, sineCosine, v, 1);
+  vector_trig::QuarterSines(angles, sineCosine, 1, v);
   const double sinDelta = v[0], cosDelta = v[1], sinAlpha = v[2], cosAlpha = v[3];
   const double sinTheta = v[4], cosTheta = v[5], sinPhi = v[6], cosPhi = v[7];
   double rhoSinPhi, rhoCosPhi;
@@ -109,7 +109,7 @@ TopocentricMoon TopocentricMoonAt(const Observer& observer, double jd,
                                        theta - result.RightAscension};
   alignas(64) static const double placeSineCosine[8] = {0, 1, 1};
   alignas(64) double w[8];
-  vector_trig::QuarterSines(place, placeSineCosine, w, 1);
+  vector_trig::QuarterSines(place, placeSineCosine, 1, w);
   result.Altitude = ArcSin(sinPhi * w[0] + cosPhi * w[1] * w[2]);
 
   SphericalPosition topocentric;

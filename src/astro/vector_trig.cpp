@@ -4,12 +4,12 @@
 
 namespace astro::vector_trig {
 
-#define VECTOR_TRIG_DECLARE(ns)                                                               \
-  namespace ns {                                                                              \
-  bool QuarterSines(const double* x, const double* quarter, double* out, std::int32_t blocks); \
+#define VECTOR_TRIG_DECLARE(ns)                                                                \
+  namespace ns {                                                                               \
+  bool QuarterSines(const double* x, const double* quarter, std::int32_t blocks, double* out); \
   void SeriesSums(const double* a, const double* b, const double* c, const std::uint8_t* ends, \
-                  std::int32_t blocks, const std::int8_t (*lanes)[MaxSeries], double tau,     \
-                  double* sums);                                                              \
+                  std::int32_t blocks, const std::int8_t (*lanes)[MaxSeries], double tau,      \
+                  double* sums);                                                               \
   }
 VECTOR_TRIG_DECLARE(plain)
 #ifdef LIBRATION_VECTOR_TRIG_X86
@@ -61,19 +61,19 @@ const char* Name(Path path) {
 }
 
 // A path the processor lacks falls back to the plain one rather than faulting.
-void QuarterSines(const double* x, const double* quarter, double* out, std::int32_t blocks,
-                  Path path) {
+void QuarterSines(const double* x, const double* quarter, std::int32_t blocks, Path path,
+                  double* out) {
   bool inRange;
 #ifdef LIBRATION_VECTOR_TRIG_X86
   if (path == Path::Avx512 && Supported(path))
-    inRange = avx512::QuarterSines(x, quarter, out, blocks);
+    inRange = avx512::QuarterSines(x, quarter, blocks, out);
   else if (path == Path::Avx2 && Supported(path))
-    inRange = avx2::QuarterSines(x, quarter, out, blocks);
+    inRange = avx2::QuarterSines(x, quarter, blocks, out);
   else
-    inRange = plain::QuarterSines(x, quarter, out, blocks);
+    inRange = plain::QuarterSines(x, quarter, blocks, out);
 #else
   (void)path;
-  inRange = plain::QuarterSines(x, quarter, out, blocks);
+  inRange = plain::QuarterSines(x, quarter, blocks, out);
 #endif
   if (inRange) return;
   for (std::int32_t i = 0; i < blocks * Width; ++i)
@@ -81,8 +81,8 @@ void QuarterSines(const double* x, const double* quarter, double* out, std::int3
 }
 
 void SeriesSums(const double* a, const double* b, const double* c, const std::uint8_t* ends,
-                std::int32_t blocks, const std::int8_t (*lanes)[MaxSeries], double tau,
-                double* sums, Path path) {
+                std::int32_t blocks, const std::int8_t (*lanes)[MaxSeries], double tau, Path path,
+                double* sums) {
 #ifdef LIBRATION_VECTOR_TRIG_X86
   if (path == Path::Avx512 && Supported(path))
     return avx512::SeriesSums(a, b, c, ends, blocks, lanes, tau, sums);

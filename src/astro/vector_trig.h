@@ -27,9 +27,12 @@ Path Best();
 const char* Name(Path path);
 
 // out[i] = sin(x[i] + quarter[i] pi / 2) for blocks * Width values, quarter[i] being 0 (a sine)
-// or 1 (a cosine). The arrays may not overlap out.
-void QuarterSines(const double* x, const double* quarter, double* out, std::int32_t blocks,
-                  Path path = Best());
+// or 1 (a cosine), on the given path or the widest. The arrays may not overlap out.
+void QuarterSines(const double* x, const double* quarter, std::int32_t blocks, Path path,
+                  double* out);
+inline void QuarterSines(const double* x, const double* quarter, std::int32_t blocks, double* out) {
+  QuarterSines(x, quarter, blocks, Best(), out);
+}
 
 // The sums of series of terms a cos(b + c tau), each added up term by term in its order, the
 // series of LaneCount lanes side by side in one pass. lanes[l] lists the series of lane l
@@ -38,8 +41,8 @@ void QuarterSines(const double* x, const double* quarter, double* out, std::int3
 // current series ends with the block. sums (MaxSeries of them) receives the sum of each series,
 // 0 for one in no lane.
 void SeriesSums(const double* a, const double* b, const double* c, const std::uint8_t* ends,
-                std::int32_t blocks, const std::int8_t (*lanes)[MaxSeries], double tau,
-                double* sums, Path path = Best());
+                std::int32_t blocks, const std::int8_t (*lanes)[MaxSeries], double tau, Path path,
+                double* sums);
 // The same with the C library's cos, term by term, for arguments beyond ArgumentLimit.
 void SeriesSumsLibm(const double* a, const double* b, const double* c, const std::uint8_t* ends,
                     std::int32_t blocks, const std::int8_t (*lanes)[MaxSeries], double tau,

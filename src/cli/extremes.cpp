@@ -88,8 +88,8 @@ const char* KindName(astro::ExtremeKind kind) {
 
 void Extremes(int argc, char** argv) {
   const ExtremesOptions o = ParseExtremesOptions(argc, argv);
-  std::vector<astro::LibrationExtreme> extremes;
-  astro::LibrationExtremes(extremes, o.first.JulianDay(), *o.days);
+  const std::vector<astro::LibrationExtreme> extremes =
+      astro::LibrationExtremes(o.first.JulianDay(), *o.days);
   Output out;
   out.Append(Header, std::strlen(Header));
   char row[1024];  // the Julian Day has at most 309 digits, the rest is short

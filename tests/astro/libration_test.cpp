@@ -31,7 +31,8 @@ struct Outputs {
     eph.PositionAngle = 12;
     eph.BrightLimbAngle = 13;
   }
-  explicit Outputs(const Libration& l) : ra(l.RightAscension), dec(l.Declination), eph(l.Ephemeris) {}
+  explicit Outputs(const Libration& l)
+      : ra(l.RightAscension), dec(l.Declination), eph(l.Ephemeris) {}
 };
 
 bool SameBits(const Outputs& a, const Outputs& b) {
@@ -41,11 +42,7 @@ bool SameBits(const Outputs& a, const Outputs& b) {
 }
 
 Matrix3 MinusObliquity(double T) {
-  double eps, sinEps, cosEps;
-  MeanObliquity(eps, sinEps, cosEps, T);
-  Matrix3 m;
-  RotationX(m, -eps);
-  return m;
+  return RotationX(-MeanObliquity(T).Angle);
 }
 
 bool SameBits(double a, double b) {
@@ -64,9 +61,7 @@ TEST(LibrationAt, TwelfthOfApril1992WithThePoleDirection) {
   EXPECT_NEAR(o.eph.LibrationB / Deg, 4.1998, 5e-5);
   EXPECT_NEAR(o.eph.PositionAngle / Deg, 15.0841, 5e-5);
 
-  double eps, sinEps, cosEps;
-  MeanObliquity(eps, sinEps, cosEps, T);
-  EXPECT_NEAR(eps / Deg, 23.4402953, 5e-8);
+  EXPECT_NEAR(MeanObliquity(T).Angle / Deg, 23.4402953, 5e-8);
   const PolePosition pole = PoleDirection(o.eph, o.ra, o.dec, MinusObliquity(T));
   EXPECT_NEAR(pole.X, -1.5285, 5e-5);
   EXPECT_NEAR(pole.Y, 0.1016, 5e-5);
@@ -134,7 +129,8 @@ TEST(DisplayInstant, IsTheLibrationWithThePoleTurnedByTheNamedObliquity) {
   for (double T : {-0.07722108145106092, 0.0, 0.2613, -3.5, 9.25}) {
     SCOPED_TRACE(T);
     const Outputs direct(LibrationAt(T, earth));
-    const PolePosition ownPole = PoleDirection(direct.eph, direct.ra, direct.dec, MinusObliquity(T));
+    const PolePosition ownPole =
+        PoleDirection(direct.eph, direct.ra, direct.dec, MinusObliquity(T));
 
     // The table: the obliquity of the row's own instant.
     const DisplayInstant row = DisplayInstantAt(T, T, earth);
@@ -182,7 +178,7 @@ TEST_P(PoleDirectionRotations, TurnTheAxisAsTheirSignsSay) {
   e.PositionAngle = c.P * Deg;
   e.LibrationB = c.b * Deg;
   Matrix3 m = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  if (c.obliquity) RotationX(m, -23.44 * Deg);
+  if (c.obliquity) m = RotationX(-23.44 * Deg);
   const PolePosition pole = PoleDirection(e, c.ra * Deg, c.dec * Deg, m);
   EXPECT_NEAR(pole.X, c.x, 1e-12);
   EXPECT_NEAR(pole.Y, c.y, 1e-12);

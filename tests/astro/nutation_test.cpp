@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <numbers>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -111,21 +113,27 @@ TEST(NutationTable, ArgumentPolynomials) {
   }
 }
 
+// The two results of EclipticToEquatorial as a pair.
+std::pair<double, double> Equatorial(double lambda, double beta, double eps) {
+  const EquatorialPosition p = EclipticToEquatorial(lambda, beta, eps);
+  return {p.RightAscension, p.Declination};
+}
+
 TEST(EclipticToEquatorial, KnownPlace) {
   double alpha, delta;
-  EclipticToEquatorial(alpha, delta, 113.215630 * kDeg, 6.684170 * kDeg, 23.4392911 * kDeg);
+  std::tie(alpha, delta) = Equatorial(113.215630 * kDeg, 6.684170 * kDeg, 23.4392911 * kDeg);
   EXPECT_NEAR(alpha / kDeg, 116.328943, 1e-6);
   EXPECT_NEAR(delta / kDeg, 28.026183, 1e-6);
 }
 
 TEST(EclipticToEquatorial, RightAscensionRangeAndThePointOpposite) {
   double alpha, delta;
-  EclipticToEquatorial(alpha, delta, std::numbers::pi, 0.0, 23.44 * kDeg);
+  std::tie(alpha, delta) = Equatorial(std::numbers::pi, 0.0, 23.44 * kDeg);
   EXPECT_NEAR(alpha, std::numbers::pi, 1e-15);
   EXPECT_NEAR(delta, 0.0, 1e-15);
   for (double lambda = -7.0; lambda < 7.0; lambda += 0.0123) {
     for (double beta : {-1.5, -0.1, 0.0, 0.2, 1.4}) {
-      EclipticToEquatorial(alpha, delta, lambda, beta, 0.409);
+      std::tie(alpha, delta) = Equatorial(lambda, beta, 0.409);
       EXPECT_GE(alpha, 0.0);
       EXPECT_LT(alpha, 2 * std::numbers::pi);
       EXPECT_GE(delta, -std::numbers::pi / 2);

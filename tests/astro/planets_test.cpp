@@ -3,8 +3,8 @@
 
 #include "astro/planets.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <climits>
@@ -408,8 +408,7 @@ TEST(PlanetLoader, EveryReadOpensTheFilesAfresh) {
   fixture::WriteBytes(dir.Path() / "PLANETS.NDX", fixture::IndexBytes(index));
   const std::string bytes = fixture::TermBytes(Filler(2638));
   fixture::WriteBytes(dir.Path() / "PLANETS.DAT", bytes.substr(0, 7 * 24 + 10));
-  EXPECT_EQ(ErrorOf([&] { ReadPlanetTerms(dir.Prefix(), 3); }).SystemText,
-            "read past end of file");
+  EXPECT_EQ(ErrorOf([&] { ReadPlanetTerms(dir.Prefix(), 3); }).SystemText, "read past end of file");
   // Now the term file is complete: the next read sees it.
   fixture::WriteBytes(dir.Path() / "PLANETS.DAT", bytes);
   EXPECT_NEAR(Helio(ReadPlanetTerms(dir.Prefix(), 3), 0).Longitude, 0.010, 1e-12);
@@ -518,8 +517,8 @@ TEST(PlanetEvaluation, EveryPathAgreesWithTheScalarSumForTheRealEarth) {
   ExpectEveryPathAgrees(terms, -0.07722108145106092);
   // The default is the widest path.
   const double T = 0.3;
-  EXPECT_TRUE(SameBits(PlanetHeliocentric(terms, T),
-                       PlanetHeliocentric(terms, T, vector_trig::Best())));
+  EXPECT_TRUE(
+      SameBits(PlanetHeliocentric(terms, T), PlanetHeliocentric(terms, T, vector_trig::Best())));
 }
 
 TEST(PlanetEvaluation, EveryPathAgreesForSeriesOfEveryLengthAndEmptyOnes) {
@@ -532,9 +531,24 @@ TEST(PlanetEvaluation, EveryPathAgreesForSeriesOfEveryLengthAndEmptyOnes) {
       {"mixed",
        Counts(
            {{0, 9}, {1, 1}, {2, 2}, {3, 3}, {5, 5}, {6, 4}, {8, 7}, {12, 40}, {13, 6}, {17, 8}})},
-      {"every series", Counts({{0, 1},  {1, 2},  {2, 3},  {3, 4},  {4, 5},  {5, 6},
-                               {6, 7},  {7, 8},  {8, 9},  {9, 10}, {10, 11}, {11, 12},
-                               {12, 13}, {13, 14}, {14, 15}, {15, 16}, {16, 17}, {17, 18}})},
+      {"every series", Counts({{0, 1},
+                               {1, 2},
+                               {2, 3},
+                               {3, 4},
+                               {4, 5},
+                               {5, 6},
+                               {6, 7},
+                               {7, 8},
+                               {8, 9},
+                               {9, 10},
+                               {10, 11},
+                               {11, 12},
+                               {12, 13},
+                               {13, 14},
+                               {14, 15},
+                               {15, 16},
+                               {16, 17},
+                               {17, 18}})},
       {"one series", Counts({{12, 13}})},
       {"one term", Counts({{6, 1}})},
       {"no terms", Counts({})},

@@ -89,7 +89,10 @@ Geocentric GeocentricAt(double jd) {
   g.eps = eps0 + dEps;
   SphericalPosition moon;
   MoonPosition(g.T, moon);
-  EclipticToEquatorial(g.alpha, g.delta, moon.Longitude + g.dPsi, moon.Latitude, g.eps);
+  const EquatorialPosition apparent =
+      EclipticToEquatorial(moon.Longitude + g.dPsi, moon.Latitude, g.eps);
+  g.alpha = apparent.RightAscension;
+  g.delta = apparent.Declination;
   g.distance = moon.Distance;
   g.e = MoonPhysicalEphemeris(moon, {0, 0, 1}, g.T, eps0, g.dPsi, dEps);
   return g;

@@ -74,7 +74,7 @@ TEST(VectorTrig, SinesAndCosinesMatchTheLibraryOnEveryPath) {
       if (!vector_trig::Supported(path)) continue;
       SCOPED_TRACE(std::string(vector_trig::Name(path)) + (quarter != 0 ? " cos" : " sin"));
       std::vector<double> out(x.size(), 99);
-      vector_trig::QuarterSines(x.data(), quarters.data(), out.data(), blocks, path);
+      vector_trig::QuarterSines(x.data(), quarters.data(), blocks, path, out.data());
       for (std::size_t i = 0; i < x.size(); ++i) {
         const double expected = quarter != 0 ? std::cos(x[i]) : std::sin(x[i]);
         EXPECT_NEAR(out[i], expected, Allowed(x[i])) << "x = " << x[i];
@@ -106,7 +106,7 @@ TEST(VectorTrig, SinesAndCosinesMixInOneBatch) {
   for (Path path : Paths) {
     if (!vector_trig::Supported(path)) continue;
     SCOPED_TRACE(vector_trig::Name(path));
-    vector_trig::QuarterSines(x.data(), quarters.data(), out.data(), 3, path);
+    vector_trig::QuarterSines(x.data(), quarters.data(), 3, path, out.data());
     for (int i = 0; i < 3 * W; ++i) {
       EXPECT_NEAR(out[i], quarters[i] != 0 ? std::cos(x[i]) : std::sin(x[i]), 1e-15) << i;
     }
@@ -116,16 +116,15 @@ TEST(VectorTrig, SinesAndCosinesMixInOneBatch) {
 TEST(VectorTrig, ArgumentsBeyondTheLimitAndNonNumbersGoToTheLibrary) {
   constexpr double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  for (const std::vector<double>& batch :
-       {std::vector<double>{0.5, 1e7, -3e15, 1e300, 2, 3, 4, 5},
-        std::vector<double>{0.5, nan, 1, 2, 3, 4, 5, 6},
-        std::vector<double>{0.5, inf, -inf, 1, 2, 3, 4, 5}}) {
+  for (const std::vector<double>& batch : {std::vector<double>{0.5, 1e7, -3e15, 1e300, 2, 3, 4, 5},
+                                           std::vector<double>{0.5, nan, 1, 2, 3, 4, 5, 6},
+                                           std::vector<double>{0.5, inf, -inf, 1, 2, 3, 4, 5}}) {
     const std::vector<double> quarters = {0, 1, 0, 1, 0, 1, 0, 1};
     for (Path path : Paths) {
       if (!vector_trig::Supported(path)) continue;
       SCOPED_TRACE(vector_trig::Name(path));
       std::vector<double> out(W);
-      vector_trig::QuarterSines(batch.data(), quarters.data(), out.data(), 1, path);
+      vector_trig::QuarterSines(batch.data(), quarters.data(), 1, path, out.data());
       for (int i = 0; i < W; ++i) {
         const double expected = quarters[i] != 0 ? std::cos(batch[i]) : std::sin(batch[i]);
         if (std::isnan(expected)) {
@@ -216,8 +215,8 @@ TEST(VectorTrig, SeriesSumsAddEachSeriesInItsOrderOnEveryPath) {
     SCOPED_TRACE(vector_trig::Name(path));
     double sums[vector_trig::MaxSeries];
     for (double& s : sums) s = 99;
-    vector_trig::SeriesSums(l.a.data(), l.b.data(), l.c.data(), l.ends.data(), blocks, l.lanes,
-                            tau, sums, path);
+    vector_trig::SeriesSums(l.a.data(), l.b.data(), l.c.data(), l.ends.data(), blocks, l.lanes, tau,
+                            path, sums);
     for (int s = 0; s < vector_trig::MaxSeries; ++s) {
       // The big series keeps the roundings of the order of its terms: the same bits.
       if (s == 3 || s == 11) {
