@@ -28,9 +28,7 @@ void CheckDate(const std::string& word) {
   const auto date = cli::ParseDate(word);
   // The conversion back holds from Julian Day 0 on, far beyond the instants computed.
   if (!date || date->Year < -4712 || date->Year > 1000000) return;
-  astro::CalDate back;
-  double time = 0;
-  astro::CalendarDate(back, time, astro::JulianDay(*date, 12.0));
+  const astro::CalDate back = astro::CalendarDate(astro::JulianDay(*date, 12.0)).Date;
   if (back.Day != date->Day || back.Month != date->Month || back.Year != date->Year) {
     Fail("an accepted date is not one of the calendar", word);
   }
