@@ -106,7 +106,7 @@ FeatureOptions ParseFeatureOptions(int argc, char** argv) {
   while (args.Next()) {
     const std::string& opt = args.Name();
     if (!opt.starts_with("--")) {
-      if (o.name) throw UsageError{"\"" + opt + "\": only one name (quote a name with blanks)"};
+      if (o.name) throw UsageError{Quoted(opt) + ": only one name (quote a name with blanks)"};
       if (opt.empty()) throw UsageError{"the feature's name is empty"};
       o.name = opt;
     } else if (o.first.Accept(args)) {
@@ -280,7 +280,7 @@ void List(const FeatureOptions& o) {
   if (found == 0) {
     const astro::FeatureLookup near = astro::FindFeature(all, *o.name);
     throw UsageError{
-        "no feature name contains \"" + *o.name + "\"" +
+        "no feature name contains " + Quoted(*o.name) +
         (near.nearest.empty() ? "" : "; the nearest names: " + NameList(near.nearest))};
   }
   Output out;
@@ -289,6 +289,10 @@ void List(const FeatureOptions& o) {
 }
 
 }  // namespace
+
+void ReadFeatureOptions(int argc, char** argv) {
+  (void)ParseFeatureOptions(argc, argv);
+}
 
 void Feature(int argc, char** argv) {
   const FeatureOptions o = ParseFeatureOptions(argc, argv);

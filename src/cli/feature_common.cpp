@@ -25,11 +25,11 @@ const astro::LunarFeature& ResolveFeature(const std::vector<astro::LunarFeature>
   if (lookup.found != nullptr) return *lookup.found;
   std::string text;
   if (lookup.ambiguous) {
-    text.append("the name \"").append(name).append("\" fits several features: ");
+    text.append("the name ").append(Quoted(name)).append(" fits several features: ");
     text.append(NameList(lookup.nearest));
     if (lookup.nearest.size() == 5) text.append(", ...");
   } else {
-    text.append("no feature is named \"").append(name).append("\"");
+    text.append("no feature is named ").append(Quoted(name));
     if (!lookup.nearest.empty())
       text.append("; the nearest names: ").append(NameList(lookup.nearest));
   }

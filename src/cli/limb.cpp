@@ -116,6 +116,10 @@ struct OnLimb {
 
 }  // namespace
 
+void ReadLimbOptions(int argc, char** argv) {
+  (void)ParseLimbOptions(argc, argv);
+}
+
 void Limb(int argc, char** argv) {
   const LimbOptions o = ParseLimbOptions(argc, argv);
   const std::vector<astro::LunarFeature> all = astro::ReadGazetteer(o.gazetteer);
@@ -126,7 +130,7 @@ void Limb(int argc, char** argv) {
     if (known.count(t) == 0) {
       std::string names;
       for (const std::string& k : known) names += (names.empty() ? "" : ", ") + k;
-      throw UsageError{"--type: no feature has the type \"" + t + "\"; the types: " + names};
+      throw UsageError{"--type: no feature has the type " + Quoted(t) + "; the types: " + names};
     }
   }
   const astro::PlanetTerms earth = astro::ReadEarthTerms(o.planetDir);

@@ -260,6 +260,28 @@ TEST(CliFeatures, WrongArgumentsExitWithTwoAndNoOutput) {
   });
 }
 
+TEST(CliFeatures, NamesAndTypesInMessagesAreQuotedOnOneLine) {
+  // A name or type with a line feed, a carriage return or another control character is shown
+  // with C escapes, so that the message stays one line, as for every value of every command.
+  const struct {
+    std::string args, shown;
+  } cases[] = {
+      {"feature \"$(printf 'Tych\\001o')\" --jd 2451545", "no feature is named \"Tych\\x01o\""},
+      {"feature Tycho \"$(printf 'Hell\\ra')\" --jd 2451545", "\"Hell\\ra\": only one name"},
+      {"feature \"$(printf 'Copernic\\t')\" --jd 2451545", "no feature is named \"Copernic\\t\""},
+      {"feature --list \"$(printf 'x\\ny')\"", "no feature name contains \"x\\ny\""},
+      {"limb --jd 2451545 --type \"$(printf 'crater\\nx')\"", "the type \"crater\\nx\";"},
+  };
+  for (const auto& c : cases) {
+    const Outcome r = Cli(c.args);
+    EXPECT_EQ(r.exitCode, 2) << c.args;
+    EXPECT_EQ(r.out, "") << c.args;
+    EXPECT_NE(r.err.find(c.shown), std::string::npos) << c.args << ": " << r.err;
+    EXPECT_EQ(r.err.find_first_of("\r\t\x01"), std::string::npos) << c.args << ": " << r.err;
+    EXPECT_EQ(Lines(r.err).size(), 1u) << c.args << ": " << r.err;
+  }
+}
+
 TEST(CliFeatures, ADamagedOrMissingGazetteerIsAnErrorNamingFileAndLine) {
   fixture::ScratchDir dir;
   const std::string bad = (dir.Path() / "bad.txt").string();
