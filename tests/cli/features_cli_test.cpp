@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -309,6 +310,19 @@ TEST(CliFeatures, WithoutThePlanetaryFilesNothingGoesToStandardOutput) {
     EXPECT_EQ(r.out, "") << args << ": not even the header";
     EXPECT_EQ(r.err, "libration-cli: " + dir.Prefix() + "PLANETS.NDX: No such file or directory\n")
         << args;
+  }
+  // A pair with more terms than the loader holds: its report, and still nothing on standard
+  // output (the table alone keeps its old line there).
+  auto index = fixture::EmptyIndex();
+  std::array<int, 18> counts{};
+  counts[0] = 2638;
+  fixture::SetRun(index, 3, 0, counts);
+  fixture::WritePair(dir, index, std::vector<fixture::Term>(2638, {1e-6, 0, 0}));
+  for (const std::string args : {"feature Tycho --jd 2451545", "limb --jd 2451545"}) {
+    const Outcome r = Cli(args + " --planet-dir '" + dir.Path().string() + "'");
+    EXPECT_EQ(r.exitCode, 1) << args;
+    EXPECT_EQ(r.out, "") << args;
+    EXPECT_NE(r.err.find("too many planetary terms"), std::string::npos) << args << ": " << r.err;
   }
 }
 
