@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "app/configuration.h"
 #include "astro/calendar.h"
 #include "cli/cli_common.h"
 #include "cli/commands.h"
@@ -181,30 +180,28 @@ void Render(int argc, char** argv) {
     astro::CalendarDate(date, time, *o.first.jd);
   }
 
-  // The planetary files of the build or install, as the window program reads them.
-  app::Configure(app::ProgramConfiguration());
   platform::OffscreenApplication application;
-  platform::Canvas canvas(o.width, o.height);
+  graphics::Screen screen(o.width, o.height);
   CompleteFile file(o.out);
   if (o.animate) {
     // Hundredths of a second, to nearest, halves to even.
     const auto delay = static_cast<std::int32_t>(
         std::nearbyint(static_cast<double>(o.delayMs.value_or(100)) / 10.0));
     file.Write([&](const std::string& name) {
-      app::RenderAnimation(name, canvas, date, time, o.step, o.batches, o.every.value_or(1), delay);
+      app::RenderAnimation(name, screen, date, time, o.step, o.batches, o.every.value_or(1), delay);
     });
   } else {
-    app::RenderRun(canvas, date, time, o.step, o.batches, [&](std::int32_t batch) {
+    app::RenderRun(screen, date, time, o.step, o.batches, [&](std::int32_t batch) {
       if (batch < o.batches) return;
       file.Write([&](const std::string& name) {
         if (o.format == Format::Png) {
-          const std::vector<std::uint8_t> png = canvas.PngBytes();
+          const std::vector<std::uint8_t> png = screen.Canvas().PngBytes();
           if (png.empty()) throw IoError(name, "the PNG writer failed");
           WriteBytes(name, png);
         } else {
           // The s key's picture of this screen; beyond 1280 x 1024 the whole of it, uncut.
-          gif::GifWritePicture(name, graphics::GifColours(), graphics::PixelColourIndexes, 0, 0,
-                               o.width, o.height);
+          gif::GifWritePicture(name, graphics::GifColours(screen), graphics::ScreenPixels(screen),
+                               0, 0, o.width, o.height);
         }
       });
     });

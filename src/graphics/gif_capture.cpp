@@ -3,22 +3,28 @@
 #include <cstddef>
 
 #include "gif/gif_writer.h"
-#include "graphics/colours.h"
+#include "graphics/screen.h"
 
 namespace graphics {
 
-void SaveScreenGif(const std::string& name, std::int32_t left, std::int32_t top, std::int32_t right,
-                   std::int32_t bottom) {
-  gif::GifWriteRect(name, GifColours(), PixelColourIndexes, left, top, right, bottom);
+void SaveScreenGif(const Screen& screen, const std::string& name, std::int32_t left,
+                   std::int32_t top, std::int32_t right, std::int32_t bottom) {
+  gif::GifWriteRect(name, GifColours(screen), ScreenPixels(screen), left, top, right, bottom);
 }
 
-gif::ColourTable GifColours() {
+gif::ColourTable GifColours(const Screen& screen) {
   gif::ColourTable colours;
   for (std::size_t i = 0; i < 256; ++i) {
-    const auto& bgr0 = PaletteRGB()[i];
+    const auto& bgr0 = screen.PaletteRGB()[i];
     colours[i] = {bgr0[2], bgr0[1], bgr0[0]};
   }
   return colours;
+}
+
+gif::RowSource ScreenPixels(const Screen& screen) {
+  return [&screen](std::int32_t x, std::int32_t y, std::int32_t width, std::uint8_t* row) {
+    screen.PixelColourIndexes(x, y, width, row);
+  };
 }
 
 }  // namespace graphics
