@@ -8,7 +8,7 @@ after="$2"
 rounds="${3:-3}"
 seconds="${4:-10}"
 here="$(cd "$(dirname "$0")" && pwd)"
-share() { bash "$here/idle_cpu.sh" "$1" "$seconds" | awk '/default speed/ { print $(NF - 3) }'; }
+share() { bash "$here/idle_cpu.sh" "$1" "$seconds" | awk '/default speed/ { print $(NF - 4) }'; }
 for i in $(seq 1 "$rounds"); do
   a=$(share "$before")
   b=$(share "$after")
