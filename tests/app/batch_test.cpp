@@ -257,6 +257,30 @@ TEST_F(RunningDisplay, PictureThatCannotBeWrittenEndsTheTickBeforeTheBatch) {
   EXPECT_TRUE(std::filesystem::is_regular_file("libration02.gif"));
 }
 
+// The planetary files are looked at at every batch's start: a file replaced by a damaged one
+// fails the next batch, and the good one back lets the batches go on, each read once.
+TEST_F(RunningDisplay, AReplacedPlanetaryFileTakesEffectAtTheNextBatch) {
+  test_support::TemporaryDirectory copy("app-replaced-planets");
+  for (const char* name : {"PLANETS.NDX", "PLANETS.DAT"})
+    std::filesystem::copy_file(std::string(astro::PlanetDataDirectory) + name, copy.Path() / name);
+  UsePlanetDirectory(copy.Path());
+  run.StepDelay = 1;
+  EXPECT_NEAR(TickDays(), 22, Minute);
+  const auto data = copy.Path() / "PLANETS.DAT";
+  const auto kept = copy.Path() / "kept.dat";
+  std::filesystem::rename(data, kept);
+  std::ofstream(copy.Path() / "short.dat", std::ios::binary) << "too short";
+  std::filesystem::rename(copy.Path() / "short.dat", data);
+  const double before = Now();
+  for (int tick = 0; tick < 2; ++tick) {
+    EXPECT_THROW(Tick(), IoError);
+    EXPECT_EQ(Now(), before);
+  }
+  std::filesystem::rename(kept, data);
+  EXPECT_NEAR(TickDays(), 22, Minute);
+  EXPECT_NEAR(TickDays(), 22, Minute);
+}
+
 TEST_F(RunningDisplay, MissingPlanetaryFilesEndTheBatchAtTheLastCompletedStep) {
   test_support::TemporaryDirectory empty("app-no-planets");
   run.StepDelay = 1;
