@@ -101,12 +101,15 @@ void RenderRun(graphics::Screen& screen, const astro::CalDate& date, double time
 
 void RenderAnimation(const std::string& name, graphics::Screen& screen, const astro::CalDate& date,
                      double time, double step, std::int32_t batches, std::int32_t every,
-                     std::int32_t delayCentiseconds, const std::string& planetDirectory) {
+                     std::int32_t delayCentiseconds,
+                     const std::function<void(std::int32_t)>& afterBatch,
+                     const std::string& planetDirectory) {
   const std::int32_t width = screen.Canvas().Width(), height = screen.Canvas().Height();
   every = std::max(every, 1);
   std::optional<gif::GifAnimation> animation;
   std::vector<std::uint8_t> shown;
   const auto frame = [&](std::int32_t batch) {
+    if (afterBatch) afterBatch(batch);
     if (batch == 0) {
       // The palette is in force once the layout is drawn.
       animation.emplace(name, width, height, graphics::GifColours(screen), delayCentiseconds);

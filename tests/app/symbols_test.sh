@@ -12,10 +12,12 @@ for program in "${programs[@]}"; do
   [ -z "$found" ] || { echo "FAIL: $program holds test symbols:"; echo "$found"; status=1; }
 done
 for library in "$@"; do
-  # Initialised (D), zero-initialised (B) and small (G, S) data with external linkage; the
-  # exception-handling references (DW.ref) are the compiler's.
-  found=$(nm -C --defined-only "$library" 2>/dev/null | grep -E ' [BDGS] ' | grep -v 'DW\.ref\.' |
-    grep -v '__odr_asan\|__asan\|__ubsan\|__sancov' | head -5)
+  # Initialised (D), zero-initialised (B) and small (G, S) data with external linkage, but not
+  # constants that hold addresses (.data.rel.ro, read-only once loaded); the exception-handling
+  # references (DW.ref) and the sanitizers' own are the compiler's.
+  found=$(nm -C --defined-only -f sysv "$library" 2>/dev/null |
+    awk -F'|' '$3 ~ /^ *[BDGS] *$/ && $7 !~ /\.data\.rel\.ro/ { print $1 " (" $7 ")" }' |
+    grep -v 'DW\.ref\.\|__odr_asan\|__asan\|__ubsan\|__sancov' | head -5)
   [ -z "$found" ] || { echo "FAIL: $library exports writable variables:"; echo "$found"; status=1; }
 done
 [ "$status" = 0 ] && echo PASS
