@@ -7,7 +7,6 @@
 #include "astro/angles.h"
 #include "astro/libration.h"
 #include "astro/moon_physical.h"
-#include "astro/obliquity.h"
 #include "frame/fenster_graf.h"
 #include "graphics/colours.h"
 #include "graphics/eingabe.h"
@@ -127,9 +126,7 @@ void StartBatch(Run& run) {
   run.Planets.Current();
   BatchState& batch = run.Batch;
   batch.Jd = astro::JulianDay(run.CurrentDate, run.CurrentTime);
-  double eps = 0, sinEps = 0, cosEps = 0;
-  astro::MeanObliquity(eps, sinEps, cosEps, astro::JulianCenturies(batch.Jd));
-  astro::RotationX(batch.ObliquityRotation, -eps);
+  batch.PoleObliquityT = astro::JulianCenturies(batch.Jd);
   batch.StepsLeft = StepsPerBatch(run.TimeStep);
   batch.StartedMs = platform::MonotonicMs();
   batch.Running = true;
@@ -140,28 +137,25 @@ void DrawStep(Run& run, graphics::Screen& screen) {
   BatchState& batch = run.Batch;
   LeftPanel(run, screen);
   const double jd = batch.Jd + run.TimeStep;
-  double rightAscension = 0, declination = 0;
-  astro::EphemerisResult ephemeris;
-  astro::LibrationAt(rightAscension, declination, ephemeris, astro::JulianCenturies(jd),
-                     run.Planets.Terms());
+  const astro::DisplayInstant instant = astro::DisplayInstantAt(
+      astro::JulianCenturies(jd), batch.PoleObliquityT, run.Planets.Terms());
   batch.Jd = jd;
   --batch.StepsLeft;
-  astro::CalendarDate(run.CurrentDate, run.CurrentTime, jd);
+  const astro::CivilTime civil = astro::CalendarDate(jd);
+  run.CurrentDate = civil.Date;
+  run.CurrentTime = civil.Time;
   screen.SetLineWidth(1);
-  const std::int32_t x = screen.WorldX(astro::Degrees(ephemeris.LibrationL));
-  const std::int32_t y = screen.WorldY(astro::Degrees(ephemeris.LibrationB));
+  const std::int32_t x = screen.WorldX(astro::Degrees(instant.Moon.Ephemeris.LibrationL));
+  const std::int32_t y = screen.WorldY(astro::Degrees(instant.Moon.Ephemeris.LibrationB));
   if (run.FirstPoint)
     screen.MoveTo(x, y);
   else
     screen.LineTo(x, y, BlueIndex);
 
-  double poleX = 0, poleY = 0;
-  astro::PoleDirection(poleX, poleY, ephemeris, rightAscension, declination,
-                       batch.ObliquityRotation);
   RightPanel(run, screen);
   screen.SetLineWidth(1);
-  const std::int32_t px = screen.WorldX(poleX);
-  const std::int32_t py = screen.WorldY(poleY);
+  const std::int32_t px = screen.WorldX(instant.Pole.X);
+  const std::int32_t py = screen.WorldY(instant.Pole.Y);
   if (!run.FirstPoint) screen.DrawLine(run.LastPoleX, run.LastPoleY, px, py, LightRedIndex);
   run.LastPoleX = px;
   run.LastPoleY = py;

@@ -25,8 +25,9 @@ struct BatchState {
   bool Running = false;
   std::int32_t StepsLeft = 0;
   double Jd = 0;  // of its last step drawn
-  // Rotation by minus the mean obliquity at the batch's first instant.
-  astro::Matrix3 ObliquityRotation{};
+  // T of the batch's first instant: the pole is turned into the ecliptic with the obliquity of
+  // that instant for the whole batch.
+  double PoleObliquityT = 0;
   std::int64_t StartedMs = 0;  // on the monotonic clock
 };
 

@@ -322,7 +322,7 @@ TEST_F(RunningDisplay, MissingPlanetaryFilesEndTheBatchAtTheLastCompletedStep) {
 // batch's time, the keys wait for its end, and the date line is written once at its end.
 TEST_F(RunningDisplay, ALongBatchGoesOnOverTicksAndKeysWaitForItsEnd) {
   run.LongBatchMs = std::numeric_limits<std::int64_t>::max();
-  run.TimeStep = 27.5 / 20000;  // 20000 steps: several times what one tick draws
+  run.TimeStep = 27.5 / 100000;  // 100000 steps: several times what one tick draws
   run.StepDelay = 4;
   const int ch = screen.CharHeight();
   const int dateBottom = screen.MaxY() - 5 * ch;
@@ -395,7 +395,7 @@ TEST_F(RunningDisplay, EscapeAndPauseActDuringALongBatchOnly) {
       run.LongBatchMs = long_ ? -1 : std::numeric_limits<std::int64_t>::max();
       run.CurrentDate = {1, 1, 1990};
       run.CurrentTime = 1.00;
-      run.TimeStep = 27.5 / 20000;
+      run.TimeStep = 27.5 / 100000;
       app::DrawLayout(run, screen);
       run.StepDelay = 1;
       startCalls = 0;
@@ -464,7 +464,9 @@ void BatchRule(astro::CalDate& date, double& time, double step) {
   if (steps <= 0) return;
   double jd = astro::JulianDay(date, time);
   for (std::int32_t i = 0; i < steps; ++i) jd += step;
-  astro::CalendarDate(date, time, jd);
+  const astro::CivilTime civil = astro::CalendarDate(jd);
+  date = civil.Date;
+  time = civil.Time;
 }
 
 bool SameValue(double a, double b) {

@@ -37,8 +37,10 @@ with tempfile.TemporaryDirectory() as work:
     # Each a second or more long, beyond the half second before the line appears.
     runs = [
         ("table", ["table", "--jd", "2451545", "--count", "300000", "--jobs", "1"], "-"),
-        ("extremes", ["extremes", "--jd", "2451545", "--days", "30000"], "-"),
-        ("render", ["render", "--date", "1.1.1990", "--batches", "200", "--size", "320x240", "--out"],
+        ("extremes", ["extremes", "--jd", "2451545", "--days", "80000"], "-"),
+        ("feature", ["feature", "Tycho", "--jd", "2451545", "--step", "0.001", "--count", "300000",
+                     "--jobs", "1"], "-"),
+        ("render", ["render", "--date", "1.1.1990", "--batches", "1000", "--size", "320x240", "--out"],
          os.path.join(work, "r.gif")),
     ]
     for name, args, file in runs:
