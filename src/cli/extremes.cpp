@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "astro/angles.h"
@@ -91,13 +92,15 @@ void Extremes(int argc, char** argv) {
   std::vector<astro::LibrationExtreme> extremes;
   astro::LibrationExtremes(extremes, o.first.JulianDay(), *o.days);
   Output out;
-  out.Append(Header, std::strlen(Header));
+  std::string header = Header;
+  if (o.first.zone) header.replace(header.find("datetime_mez"), 12, o.first.TimeColumn());
+  out.Append(header);
   char row[1024];  // the Julian Day has at most 309 digits, the rest is short
   for (const astro::LibrationExtreme& e : extremes) {
     char* p = row;
     char* const end = row + sizeof row;
     p = PutFixed6(p, end, e.Jd);
-    p += FormatDateTime(p, static_cast<std::size_t>(end - p), e.Jd);
+    p += o.first.FormatTime(p, static_cast<std::size_t>(end - p), e.Jd);
     *p++ = ',';
     const char* kind = KindName(e.Kind);
     p = std::strcpy(p, kind) + std::strlen(kind);

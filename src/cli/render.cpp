@@ -173,12 +173,12 @@ void Render(int argc, char** argv) {
   const RenderOptions o = ParseRenderOptions(argc, argv);
   astro::CalDate date;
   double time = 0;
-  if (o.first.date) {
+  if (o.first.date && !o.first.zone) {
     date = *o.first.date;
     time = o.first.time.value_or(0.0);
   } else {
-    // The display carries its instant as a date and an hh.mm time.
-    astro::CalendarDate(date, time, *o.first.jd);
+    // The display carries its instant as a date and an hh.mm time in MEZ.
+    astro::CalendarDate(date, time, o.first.JulianDay());
   }
 
   // The planetary files of the build or install, as the window program reads them.

@@ -186,7 +186,7 @@ TableOptions ParseTableOptions(int argc, char** argv) {
 // The row of the instant jd, ending in a newline, written at p; returns the new end. The
 // columns are decided here and in Header alone.
 char* PutRow(char* p, char* end, double jd, const astro::PlanetTerms& earth,
-             const std::optional<astro::Observer>& observer) {
+             const std::optional<astro::Observer>& observer, const FirstInstant& first) {
   const double T = astro::JulianCenturies(jd);
   astro::EphemerisResult e;
   double ra = 0, dec = 0;
@@ -199,7 +199,7 @@ char* PutRow(char* p, char* end, double jd, const astro::PlanetTerms& earth,
   astro::PoleDirection(x, y, e, ra, dec, rotation);
 
   p = PutFixed6(p, end, jd);
-  p += FormatDateTime(p, static_cast<std::size_t>(end - p), jd);
+  p += first.FormatTime(p, static_cast<std::size_t>(end - p), jd);
   *p++ = ',';
   using astro::Degrees;
   for (double v :
@@ -231,7 +231,7 @@ void FormatChunk(Chunk& chunk, const TableOptions& o, const astro::PlanetTerms& 
   double jd = chunk.firstJd;
   for (std::int64_t i = 0; i < chunk.rows; ++i) {
     if (i > 0) jd += o.step;
-    const char* const rowEnd = PutRow(row, row + sizeof row, jd, earth, o.observer);
+    const char* const rowEnd = PutRow(row, row + sizeof row, jd, earth, o.observer, o.first);
     chunk.text.append(row, static_cast<std::size_t>(rowEnd - row));
   }
 }
@@ -373,11 +373,13 @@ void Table(int argc, char** argv) {
   // A reader that goes away is a failed write with a message, not a silent death by signal.
   std::signal(SIGPIPE, SIG_IGN);
   Output out;
+  std::string header = Header;
+  if (o.first.zone) header.replace(header.find("datetime_mez"), 12, o.first.TimeColumn());
   if (o.observer) {
-    out.Append(Header, std::strlen(Header) - 1);  // the line goes on
+    out.Append(header.data(), header.size() - 1);  // the line goes on
     out.Append(ObserverHeader, std::strlen(ObserverHeader));
   } else {
-    out.Append(Header, std::strlen(Header));
+    out.Append(header);
   }
   astro::PlanetTerms earth;
   try {
