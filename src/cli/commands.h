@@ -10,6 +10,9 @@ void Table(int argc, char** argv);
 extern const char* const ExtremesUsage;
 void Extremes(int argc, char** argv);
 
+extern const char* const BestUsage;
+void Best(int argc, char** argv);
+
 extern const char* const RenderUsage;
 // Draws; only in the render program, which libration-cli starts in its place for the command.
 void Render(int argc, char** argv);

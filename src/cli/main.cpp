@@ -23,6 +23,7 @@ const Command Commands[] = {
     {"table", &cli::TableUsage, cli::Table},
     {"extremes", &cli::ExtremesUsage, cli::Extremes},
     {"render", &cli::RenderUsage, cli::StartRenderProgram},
+    {"best", &cli::BestUsage, cli::Best},
 };
 
 void PrintUsage() {
