@@ -6,6 +6,7 @@
 
 #include "astro/angles.h"
 #include "astro/calendar.h"
+#include "astro/features.h"
 #include "astro/libration.h"
 #include "astro/nutation.h"
 #include "astro/obliquity.h"
@@ -16,15 +17,6 @@ namespace {
 
 constexpr double Deg = static_cast<double>(DegToRad);
 constexpr double Arcsec = static_cast<double>(ArcsecToRad);
-
-// The angle between two directions on the sphere given by latitude and longitude, 0 .. pi: the
-// haversine form, which keeps its precision near 0 where the cosine form loses it.
-double AngleBetween(double lat1, double lon1, double lat2, double lon2) {
-  const double dLat = std::sin((lat2 - lat1) / 2);
-  const double dLon = std::sin((lon2 - lon1) / 2);
-  const double h = dLat * dLat + std::cos(lat1) * std::cos(lat2) * dLon * dLon;
-  return 2 * std::asin(std::sqrt(std::clamp(h, 0.0, 1.0)));
-}
 
 // The initial bearing from the first direction to the second, 0 .. 2 pi from north through east.
 double BearingTo(double lat1, double lon1, double lat2, double lon2) {
@@ -118,18 +110,13 @@ double GeometricAltitudeFor(double apparent) {
   return (low + high) / 2;
 }
 
-PointGeometry PointGeometryAt(double latitude, double longitude, const EphemerisResult& e) {
-  PointGeometry g;
-  g.Distance = Degrees(AngleBetween(e.LibrationB, e.LibrationL, latitude, longitude));
-  g.MeanDistance = Degrees(AngleBetween(0, 0, latitude, longitude));
-  g.SunElevation = 90 - Degrees(AngleBetween(e.SubsolarB, e.SubsolarL, latitude, longitude));
-  g.LimbAngle = ToDegrees360(BearingTo(e.LibrationB, e.LibrationL, latitude, longitude));
-  return g;
+double LimbAngleOf(double latitude, double longitude, const EphemerisResult& e) {
+  return ToDegrees360(BearingTo(e.LibrationB, e.LibrationL, latitude, longitude));
 }
 
-ObservingSite::ObservingSite(const PlanetTerms& earth, const Observer& observer,
-                             PointGeometryFunction point)
-    : earth_(earth), observer_(observer), point_(std::move(point)) {}
+ObservingSite::ObservingSite(const PlanetTerms& earth, const Observer& observer, double latitude,
+                             double longitude)
+    : earth_(earth), observer_(observer), latitude_(latitude), longitude_(longitude) {}
 
 ObservingState ObservingSite::At(double jd) const {
   const double T = JulianCenturies(jd);
@@ -139,20 +126,18 @@ ObservingState ObservingSite::At(double jd) const {
   LibrationAt(ra, dec, e, T, earth_);
   TopocentricMoon moon;
   TopocentricMoonAt(moon, observer_, jd);
-  e.LibrationL = moon.LibrationL;
-  e.LibrationB = moon.LibrationB;
-  e.PositionAngle = moon.PositionAngle;
-  const PointGeometry g = point_(e);
+  const EphemerisResult seen = SeenFrom(e, moon);
+  const FeatureGeometry g = FeatureGeometryAt(latitude_, longitude_, seen);
 
   ApparentSunPlace sun;
   ApparentSunAt(sun, earth_, jd);
   const double last = LocalApparentSiderealTime(observer_, jd);
 
   ObservingState s;
-  s.Distance = g.Distance;
-  s.MeanDistance = g.MeanDistance;
-  s.SunElevation = g.SunElevation;
-  s.LimbAngle = g.LimbAngle;
+  s.Distance = g.distance;
+  s.MeanDistance = g.mean_distance;
+  s.SunElevation = g.sun_elevation;
+  s.LimbAngle = LimbAngleOf(latitude_, longitude_, seen);
   s.LibrationL = Degrees(moon.LibrationL);
   s.LibrationB = Degrees(moon.LibrationB);
   s.MoonGeometricAltitude = Degrees(moon.Altitude);

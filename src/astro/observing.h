@@ -58,16 +58,10 @@ struct ObservingState {
   double LimbAngle = 0;
 };
 
-// The point's geometry at an instant: its distance from the sub-observer point, from the mean
-// centre, the Sun's elevation over it and its direction on the disc, from an ephemeris whose
-// LibrationL/B are the observer's and whose SubsolarL/B give the Sun (all as ObservingState).
-struct PointGeometry {
-  double Distance = 0, MeanDistance = 0, SunElevation = 0, LimbAngle = 0;
-};
-using PointGeometryFunction = std::function<PointGeometry(const EphemerisResult&)>;
-// A point at selenographic latitude and longitude (radians, east positive), by spherical
-// trigonometry on the unit sphere.
-PointGeometry PointGeometryAt(double latitude, double longitude, const EphemerisResult& e);
+// The direction of the selenographic point (latitude, longitude in radians) from the
+// sub-observer point of e (its LibrationL, LibrationB) on the Moon: degrees 0 .. 360 from the
+// Moon's north through its east (towards Mare Crisium), the initial bearing of the great circle.
+double LimbAngleOf(double latitude, double longitude, const EphemerisResult& e);
 
 // The four conditions of a window, degrees.
 struct WindowConditions {
@@ -77,16 +71,18 @@ struct WindowConditions {
   std::optional<double> SunAltitudeMax = -12;        // SunAltitude below this; none: any sky
 };
 
-// The evaluation of a point from a place: the planetary terms and all that does not change.
+// A point of the Moon (selenographic latitude and longitude, radians) watched from a place. Its
+// geometry is FeatureGeometryAt's for the ephemeris seen from the place (SeenFrom).
 class ObservingSite {
  public:
-  ObservingSite(const PlanetTerms& earth, const Observer& observer, PointGeometryFunction point);
+  ObservingSite(const PlanetTerms& earth, const Observer& observer, double latitude,
+                double longitude);
   ObservingState At(double jd) const;
 
  private:
   const PlanetTerms& earth_;
   Observer observer_;
-  PointGeometryFunction point_;
+  double latitude_, longitude_;
 };
 
 // The margins of the four conditions in a state, in degrees, positive where the condition holds:

@@ -13,6 +13,7 @@
 
 #include "astro/angles.h"
 #include "astro/extremes.h"
+#include "astro/features.h"
 #include "astro/libration.h"
 #include "astro/observing.h"
 #include "cli/cli_common.h"
@@ -198,6 +199,21 @@ BestOptions ParseBestOptions(int argc, char** argv) {
   return o;
 }
 
+// The named feature of the gazetteer; an unknown or ambiguous name is a usage error with the
+// nearest names.
+astro::LunarFeature LookUpFeature(const std::string& name) {
+  const std::vector<astro::LunarFeature> all = astro::ReadGazetteer(astro::GazetteerPath);
+  const astro::FeatureLookup found = astro::FindFeature(all, name);
+  if (found.found != nullptr) return *found.found;
+  std::string text = "best: " + std::string(found.ambiguous ? "ambiguous" : "unknown") +
+                     " feature name \"" + name + "\"";
+  for (std::size_t k = 0; k < found.nearest.size() && k < 5; ++k) {
+    text += (k == 0 ? (found.ambiguous ? "; it fits: " : "; nearest: ") : ", ");
+    text += found.nearest[k]->name;
+  }
+  throw UsageError{text};
+}
+
 struct RankedWindow {
   astro::TimeWindow window;
   double peak = 0;
@@ -208,15 +224,20 @@ struct RankedWindow {
 
 void Best(int argc, char** argv) {
   const BestOptions o = ParseBestOptions(argc, argv);
-  if (o.name) throw UsageError{"best: feature names need the gazetteer; give --at LAT,LON"};
-  const double latitude = static_cast<double>((*o.at)[0] * astro::DegToRad);
-  const double longitude = static_cast<double>((*o.at)[1] * astro::DegToRad);
-  astro::PointGeometryFunction point = [=](const astro::EphemerisResult& e) {
-    return astro::PointGeometryAt(latitude, longitude, e);
-  };
+  double latitude = 0, longitude = 0;  // degrees
+  if (o.name) {
+    const astro::LunarFeature f = LookUpFeature(*o.name);
+    latitude = f.latitude;
+    longitude = f.longitude;
+  } else {
+    latitude = (*o.at)[0];
+    longitude = (*o.at)[1];
+  }
 
   const astro::PlanetTerms earth = astro::ReadEarthTerms(o.planetDir);
-  const astro::ObservingSite site(earth, *o.observer, point);
+  const astro::ObservingSite site(earth, *o.observer,
+                                  static_cast<double>(latitude * astro::DegToRad),
+                                  static_cast<double>(longitude * astro::DegToRad));
   const double start = o.first.JulianDay();
   const std::vector<astro::TimeWindow> windows =
       astro::FindWindows([&](double jd) { return astro::WindowMargins(site.At(jd), o.conditions); },
