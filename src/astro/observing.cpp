@@ -237,4 +237,28 @@ double WindowPeak(const std::function<double(double jd)>& distance, const TimeWi
   return bestJd;
 }
 
+std::vector<ObservingWindow> RankedWindows(const ObservingSite& site, const WindowConditions& c,
+                                           double jdStart, double days) {
+  const std::vector<TimeWindow> windows =
+      FindWindows([&](double jd) { return WindowMargins(site.At(jd), c); }, MarginRates, jdStart,
+                  jdStart + days);
+  std::vector<ObservingWindow> ranked;
+  ranked.reserve(windows.size());
+  for (const TimeWindow& w : windows) {
+    ObservingWindow r;
+    r.Window = w;
+    r.Peak = WindowPeak([&](double jd) { return site.At(jd).Distance; }, w);
+    r.AtPeak = site.At(r.Peak);
+    ranked.push_back(r);
+  }
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const ObservingWindow& a, const ObservingWindow& b) {
+                     if (a.AtPeak.Distance != b.AtPeak.Distance) {
+                       return a.AtPeak.Distance < b.AtPeak.Distance;
+                     }
+                     return a.Window.End - a.Window.Start > b.Window.End - b.Window.Start;
+                   });
+  return ranked;
+}
+
 }  // namespace astro

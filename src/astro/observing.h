@@ -123,4 +123,15 @@ std::vector<TimeWindow> FindWindows(const MarginFunction& margins, const Margins
 // golden-section search around the best sample, to about a second.
 double WindowPeak(const std::function<double(double jd)>& distance, const TimeWindow& w);
 
+// A window with its peak and the state there.
+struct ObservingWindow {
+  TimeWindow Window;
+  double Peak = 0;
+  ObservingState AtPeak;
+};
+// The windows of the site in [jdStart, jdStart + days] under the conditions, each with its peak,
+// ranked: the smallest distance at the peak first, of equal ones the longer window first.
+std::vector<ObservingWindow> RankedWindows(const ObservingSite& site, const WindowConditions& c,
+                                           double jdStart, double days);
+
 }  // namespace astro

@@ -214,12 +214,6 @@ astro::LunarFeature LookUpFeature(const std::string& name) {
   throw UsageError{text};
 }
 
-struct RankedWindow {
-  astro::TimeWindow window;
-  double peak = 0;
-  astro::ObservingState state;  // at the peak
-};
-
 }  // namespace
 
 void Best(int argc, char** argv) {
@@ -238,45 +232,30 @@ void Best(int argc, char** argv) {
   const astro::ObservingSite site(earth, *o.observer,
                                   static_cast<double>(latitude * astro::DegToRad),
                                   static_cast<double>(longitude * astro::DegToRad));
-  const double start = o.first.JulianDay();
-  const std::vector<astro::TimeWindow> windows =
-      astro::FindWindows([&](double jd) { return astro::WindowMargins(site.At(jd), o.conditions); },
-                         astro::MarginRates, start, start + *o.days);
-
-  std::vector<RankedWindow> ranked;
-  ranked.reserve(windows.size());
-  for (const astro::TimeWindow& w : windows) {
-    RankedWindow r;
-    r.window = w;
-    r.peak = astro::WindowPeak([&](double jd) { return site.At(jd).Distance; }, w);
-    r.state = site.At(r.peak);
-    ranked.push_back(r);
-  }
-  std::stable_sort(ranked.begin(), ranked.end(), [](const RankedWindow& a, const RankedWindow& b) {
-    if (a.state.Distance != b.state.Distance) return a.state.Distance < b.state.Distance;
-    return a.window.End - a.window.Start > b.window.End - b.window.Start;
-  });
-  if (ranked.size() > static_cast<std::size_t>(o.top))
+  std::vector<astro::ObservingWindow> ranked =
+      astro::RankedWindows(site, o.conditions, o.first.JulianDay(), *o.days);
+  if (ranked.size() > static_cast<std::size_t>(o.top)) {
     ranked.resize(static_cast<std::size_t>(o.top));
+  }
 
   Output out;
   out.Append(Header);
   char row[2048];
   std::int64_t rank = 0;
-  for (const RankedWindow& r : ranked) {
+  for (const astro::ObservingWindow& r : ranked) {
     char* p = row;
     char* const end = row + sizeof row;
     p = PutZeroPadded(p, ++rank, 1);
     *p++ = ',';
-    p += FormatUtc(p, static_cast<std::size_t>(end - p), r.peak);
+    p += FormatUtc(p, static_cast<std::size_t>(end - p), r.Peak);
     *p++ = ',';
-    for (const double jd : {r.peak, r.window.Start, r.window.End}) {
+    for (const double jd : {r.Peak, r.Window.Start, r.Window.End}) {
       p += o.first.FormatLocal(p, static_cast<std::size_t>(end - p), jd);
       *p++ = ',';
     }
-    const astro::ObservingState& s = r.state;
+    const astro::ObservingState& s = r.AtPeak;
     for (const double v :
-         {(r.window.End - r.window.Start) * 24, s.Distance, s.MeanDistance, s.LibrationL,
+         {(r.Window.End - r.Window.Start) * 24, s.Distance, s.MeanDistance, s.LibrationL,
           s.LibrationB, s.SunElevation, s.MoonAltitude, s.MoonAzimuth, s.SunAltitude}) {
       p = PutFixed6(p, end, v);
     }
