@@ -27,6 +27,8 @@ const char* const ExtremesUsage =
     "  --date D.M.YYYY    first instant as a civil date (astronomical year), with\n"
     "  --time HH.MM       the time of day in MEZ (UT + 1 h), hh.mm form; default 0.00\n"
     "  --days N           length of the span in days, more than 0 and at most 1000000\n"
+    "  --tz ZONE          --date and --time in this IANA zone (Europe/Berlin), summer time\n"
+    "                     included; the time column becomes datetime, ISO 8601 with the offset\n"
     "  --help             this text\n"
     "\n"
     "kind is max_l, min_l, max_b, min_b or max_total. The librations are geocentric, the\n"

@@ -33,6 +33,8 @@ const char* const RenderUsage =
     "                     always the final picture\n"
     "  --delay MS         time each frame is shown, 0 to 655350 ms, kept in hundredths of a\n"
     "                     second (default 100)\n"
+    "  --tz ZONE          --date and --time in this IANA zone (Europe/Berlin) instead of MEZ;\n"
+    "                     the picture's dates stay MEZ, as the display shows them\n"
     "  --help             this text\n"
     "\n"
     "The file is written under its name only when complete. --jd, --time and --step may use a\n"

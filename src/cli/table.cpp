@@ -50,6 +50,8 @@ const char* const TableUsage =
     "                     positive, -90 to 90) and longitude (east positive, -180 to 360) in\n"
     "                     degrees, height above the WGS 84 ellipsoid in metres (-500 to 100000,\n"
     "                     default 0); the comma separates the numbers, so decimals take a point\n"
+    "  --tz ZONE          --date and --time in this IANA zone (Europe/Berlin), summer time\n"
+    "                     included; the time column becomes datetime, ISO 8601 with the offset\n"
     "  --help             this text\n"
     "\n"
     "pole_x and pole_y give the lunar north pole from the ecliptic pole, x as seen from the\n"
