@@ -124,6 +124,20 @@ TEST(CliTimeZone, ExtremesAndTheEnvironment) {
     const auto f = Fields(lines[k]);
     EXPECT_EQ(f[1], SystemLocalTime("Europe/Berlin", std::stod(f[0]))) << lines[k];
   }
+  // feature: the same column, rows across the change to winter time.
+  const Outcome f =
+      Cli("feature \"Mare Orientale\" --date 30.10.2027 --time 12.00 --step 0.5 --count 4 --tz "
+          "Europe/Berlin");
+  ASSERT_EQ(f.exitCode, 0) << f.err;
+  const auto rows = Lines(f.out);
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[0].substr(0, 17), "jd,datetime,name,");
+  for (std::size_t k = 1; k < rows.size(); ++k) {
+    const auto g = Fields(rows[k]);
+    EXPECT_EQ(g[1], SystemLocalTime("Europe/Berlin", std::stod(g[0]))) << rows[k];
+  }
+  EXPECT_EQ(Fields(rows[1])[1], "2027-10-30T12:00:00+02:00");
+  EXPECT_EQ(Fields(rows[4])[1], "2027-10-31T23:00:00+01:00");
   // Without --tz the process's own TZ changes nothing: MEZ as always.
   const std::string plain = Cli("table --jd 2461587.75").out;
   EXPECT_EQ(Shell("TZ=America/New_York '" LIBRATION_CLI "' table --jd 2461587.75"), plain);
