@@ -76,6 +76,8 @@ constexpr const char* Header =
     "topo_libration_l,topo_libration_b,sun_elevation,moon_altitude,moon_azimuth,sun_altitude,"
     "limb\n";
 constexpr double MaxDays = 36525;
+// J2000 -/+ 100 Julian centuries.
+constexpr double FirstValidJd = 2451545.0 - 3652500, LastValidJd = 2451545.0 + 3652500;
 
 struct BestOptions {
   std::optional<std::string> name;
@@ -191,10 +193,18 @@ BestOptions ParseBestOptions(int argc, char** argv) {
   if (!o.observer) throw UsageError{"--observer: missing, the place LAT,LON[,HEIGHT]"};
   o.first.Check();
   if (!o.days) throw UsageError{"--days: missing, the length of the span"};
+  // The series of the Moon, the Sun and the obliquity hold for some thousands of years around
+  // 2000; the span must lie within ten thousand.
   const double jd = o.first.JulianDay();
-  if (!std::isfinite(jd) || !std::isfinite(jd + *o.days)) {
+  if (!(jd >= FirstValidJd && jd + *o.days <= LastValidJd)) {
     throw UsageError{std::string(o.first.jd ? "--jd" : "--date") +
-                     ": the first instant is not a finite Julian Day"};
+                     ": the span must lie between the years -8000 and 12000 (Julian Days " +
+                     "-1200955 to 6104045)"};
+  }
+  if (o.first.zone) {
+    // Fails now, with nothing written, if the zone has no local time for the span.
+    o.first.zone->OffsetAt(jd);
+    o.first.zone->OffsetAt(jd + *o.days);
   }
   return o;
 }
