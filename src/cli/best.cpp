@@ -66,8 +66,11 @@ const char* const BestUsage =
     "limb, the side of the disc the feature stands on seen from the sub-observer point (N, NE,\n"
     "E, SE, S, SW, W, NW; east towards Mare Crisium). Windows are ranked by distance, equal\n"
     "ones the longer first. Local times are MEZ (+01:00) or, with --tz, the zone's; peak_utc\n"
-    "is UT. Edges are found to within a minute; windows running over an end of the span are\n"
-    "cut there. No window at all is said on standard error, with exit code 0.\n";
+    "is UT. The scan steps by the longest time in which no condition can change at its\n"
+    "fastest rate, so no window or gap longer than a minute is missed; edges are found to\n"
+    "within a minute, and windows running over an end of the span are cut there. No window\n"
+    "at all is said on standard error, with exit code 0. The span lies within the years\n"
+    "-8000 to 12000.\n";
 
 namespace {
 
