@@ -18,6 +18,7 @@
 #include "astro/observing.h"
 #include "cli/cli_common.h"
 #include "cli/commands.h"
+#include "cli/feature_common.h"
 
 namespace cli {
 
@@ -136,17 +137,7 @@ BestOptions ParseBestOptions(int argc, char** argv) {
       }
       o.at = std::array<double, 2>{(*n)[0], (*n)[1]};
     } else if (opt == "--observer") {
-      const auto v = args.Value();
-      const auto n = ParseNumbers(v, 2, 3);
-      if (!n || !((*n)[0] >= -90 && (*n)[0] <= 90) || !((*n)[1] >= -180 && (*n)[1] <= 360) ||
-          (n->size() == 3 && !((*n)[2] >= -500 && (*n)[2] <= 100000))) {
-        throw args.Bad(v,
-                       "LAT,LON[,HEIGHT]: latitude -90 to 90, longitude -180 to 360 (degrees, "
-                       "decimal point), height -500 to 100000 m");
-      }
-      o.observer = astro::Observer{static_cast<double>((*n)[0] * astro::DegToRad),
-                                   static_cast<double>((*n)[1] * astro::DegToRad),
-                                   n->size() == 3 ? (*n)[2] : 0.0};
+      o.observer = ObserverOption(args);
     } else if (opt == "--days") {
       const auto v = args.Value();
       o.days = ParseDecimal(v);
@@ -212,28 +203,14 @@ BestOptions ParseBestOptions(int argc, char** argv) {
   return o;
 }
 
-// The named feature of the gazetteer; an unknown or ambiguous name is a usage error with the
-// nearest names.
-astro::LunarFeature LookUpFeature(const std::string& name) {
-  const std::vector<astro::LunarFeature> all = astro::ReadGazetteer(astro::GazetteerPath);
-  const astro::FeatureLookup found = astro::FindFeature(all, name);
-  if (found.found != nullptr) return *found.found;
-  std::string text = "best: " + std::string(found.ambiguous ? "ambiguous" : "unknown") +
-                     " feature name \"" + name + "\"";
-  for (std::size_t k = 0; k < found.nearest.size() && k < 5; ++k) {
-    text += (k == 0 ? (found.ambiguous ? "; it fits: " : "; nearest: ") : ", ");
-    text += found.nearest[k]->name;
-  }
-  throw UsageError{text};
-}
-
 }  // namespace
 
 void Best(int argc, char** argv) {
   const BestOptions o = ParseBestOptions(argc, argv);
   double latitude = 0, longitude = 0;  // degrees
   if (o.name) {
-    const astro::LunarFeature f = LookUpFeature(*o.name);
+    const std::vector<astro::LunarFeature> all = astro::ReadGazetteer(astro::GazetteerPath);
+    const astro::LunarFeature& f = ResolveFeature(all, *o.name);
     latitude = f.latitude;
     longitude = f.longitude;
   } else {

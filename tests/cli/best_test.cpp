@@ -438,7 +438,7 @@ TEST(CliBest, WrongArgumentsNameTheOption) {
   cli_test::ExpectUsageErrors({
       {"best Nowhereland " + std::string(BerlinOption) + " --jd 2461406.5 --days 30",
        "Nowhereland"},
-      {"best Mare " + std::string(BerlinOption) + " --jd 2461406.5 --days 30", "ambiguous"},
+      {"best Mare " + std::string(BerlinOption) + " --jd 2461406.5 --days 30", "fits several"},
       {base + " --jd 2461406.5 --days 30 --tz Mars/Olympus", "Mars/Olympus"},
       {base + " --jd 2461406.5 --days 30 --tz ../etc/passwd", "--tz"},
       {base + " --jd 2461406.5 --days 0", "--days"},
