@@ -64,7 +64,8 @@ const char* const FeatureUsage =
     "radii, x towards the sky's west and y towards its north (north up, east left, as without\n"
     "optics); position_angle_sky is its direction from the disc centre, from the north point\n"
     "through east, axis_angle the same from the Moon's north pole. Angles in degrees.\n"
-    "An unknown or ambiguous NAME ends with exit code 2 and the nearest names.\n";
+    "An unknown or ambiguous NAME ends with exit code 2 and the nearest names.\n"
+    "Instants lie within 4000 years of the year 2000 (Julian Days 990545 to 3912545).\n";
 
 namespace {
 
