@@ -70,8 +70,8 @@ const char* const BestUsage =
     "is UT. The scan steps by the longest time in which no condition can change at its\n"
     "fastest rate, so no window or gap longer than a minute is missed; edges are found to\n"
     "within a minute, and windows running over an end of the span are cut there. No window\n"
-    "at all is said on standard error, with exit code 0. The span lies within the years\n"
-    "-8000 to 12000.\n";
+    "at all is said on standard error, with exit code 0. The span lies within 4000 years of\n"
+    "the year 2000 (Julian Days 990545 to 3912545).\n";
 
 namespace {
 
@@ -80,8 +80,6 @@ constexpr const char* Header =
     "topo_libration_l,topo_libration_b,sun_elevation,moon_altitude,moon_azimuth,sun_altitude,"
     "limb\n";
 constexpr double MaxDays = 36525;
-// J2000 -/+ 100 Julian centuries.
-constexpr double FirstValidJd = 2451545.0 - 3652500, LastValidJd = 2451545.0 + 3652500;
 
 struct BestOptions {
   std::optional<std::string> name;
@@ -187,13 +185,12 @@ BestOptions ParseBestOptions(int argc, char** argv) {
   if (!o.observer) throw UsageError{"--observer: missing, the place LAT,LON[,HEIGHT]"};
   o.first.Check();
   if (!o.days) throw UsageError{"--days: missing, the length of the span"};
-  // The series of the Moon, the Sun and the obliquity hold for some thousands of years around
-  // 2000; the span must lie within ten thousand.
+  // The same span of instants as the feature commands, where the series keep their meaning.
   const double jd = o.first.JulianDay();
-  if (!(jd >= FirstValidJd && jd + *o.days <= LastValidJd)) {
+  if (!(jd >= FeatureEarliestJulianDay && jd + *o.days <= FeatureLatestJulianDay)) {
     throw UsageError{std::string(o.first.jd ? "--jd" : "--date") +
-                     ": the span must lie between the years -8000 and 12000 (Julian Days " +
-                     "-1200955 to 6104045)"};
+                     ": the span must lie within 4000 years of the year 2000 (Julian Days " +
+                     "990545 to 3912545)"};
   }
   if (o.first.zone) {
     // Fails now, with nothing written, if the zone has no local time for the span.
