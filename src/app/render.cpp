@@ -97,12 +97,14 @@ void RenderRun(platform::Canvas& canvas, const astro::CalDate& date, double time
 
 void RenderAnimation(const std::string& name, platform::Canvas& canvas, const astro::CalDate& date,
                      double time, double step, std::int32_t batches, std::int32_t every,
-                     std::int32_t delayCentiseconds) {
+                     std::int32_t delayCentiseconds,
+                     const std::function<void(std::int32_t)>& afterBatch) {
   const std::int32_t width = canvas.Width(), height = canvas.Height();
   every = std::max(every, 1);
   std::optional<gif::GifAnimation> animation;
   std::vector<std::uint8_t> shown;
   RenderRun(canvas, date, time, step, batches, [&](std::int32_t batch) {
+    if (afterBatch) afterBatch(batch);
     if (batch == 0) {
       // The palette is in force once the layout is drawn.
       animation.emplace(name, width, height, graphics::GifColours(), delayCentiseconds);

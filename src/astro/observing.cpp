@@ -238,10 +238,14 @@ double WindowPeak(const std::function<double(double jd)>& distance, const TimeWi
 }
 
 std::vector<ObservingWindow> RankedWindows(const ObservingSite& site, const WindowConditions& c,
-                                           double jdStart, double days) {
-  const std::vector<TimeWindow> windows =
-      FindWindows([&](double jd) { return WindowMargins(site.At(jd), c); }, MarginRates, jdStart,
-                  jdStart + days);
+                                           double jdStart, double days,
+                                           const std::function<void(double fraction)>& progress) {
+  const std::vector<TimeWindow> windows = FindWindows(
+      [&](double jd) {
+        if (progress) progress(std::clamp((jd - jdStart) / days, 0.0, 1.0));
+        return WindowMargins(site.At(jd), c);
+      },
+      MarginRates, jdStart, jdStart + days);
   std::vector<ObservingWindow> ranked;
   ranked.reserve(windows.size());
   for (const TimeWindow& w : windows) {

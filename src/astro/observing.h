@@ -131,7 +131,9 @@ struct ObservingWindow {
 };
 // The windows of the site in [jdStart, jdStart + days] under the conditions, each with its peak,
 // ranked: the smallest distance at the peak first, of equal ones the longer window first.
-std::vector<ObservingWindow> RankedWindows(const ObservingSite& site, const WindowConditions& c,
-                                           double jdStart, double days);
+// progress, where given, hears the fraction of the span scanned, 0 to 1, now and then.
+std::vector<ObservingWindow> RankedWindows(
+    const ObservingSite& site, const WindowConditions& c, double jdStart, double days,
+    const std::function<void(double fraction)>& progress = nullptr);
 
 }  // namespace astro

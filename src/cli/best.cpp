@@ -19,6 +19,7 @@
 #include "cli/cli_common.h"
 #include "cli/commands.h"
 #include "cli/feature_common.h"
+#include "cli/progress.h"
 
 namespace cli {
 
@@ -56,7 +57,7 @@ const char* const BestUsage =
     "  --top K            the K best windows, 1 to 10000 (default 10)\n"
     "  --tz ZONE          local times in this IANA zone (Europe/Berlin), summer time included\n"
     "  --planet-dir DIR   directory of PLANETS.NDX and PLANETS.DAT instead of the built-in one\n"
-    "  --help             this text\n"
+    "  --help, -h         this text\n"
     "\n"
     "CSV columns: rank,peak_utc,peak_local,start_local,end_local,duration_h,distance,\n"
     "mean_distance,topo_libration_l,topo_libration_b,sun_elevation,moon_altitude,moon_azimuth,\n"
@@ -70,8 +71,8 @@ const char* const BestUsage =
     "is UT. The scan steps by the longest time in which no condition can change at its\n"
     "fastest rate, so no window or gap longer than a minute is missed; edges are found to\n"
     "within a minute, and windows running over an end of the span are cut there. No window\n"
-    "at all is said on standard error, with exit code 0. The span lies within 4000 years of\n"
-    "the year 2000 (Julian Days 990545 to 3912545).\n";
+    "at all is said on standard error, with exit code 0. The span lies within Julian Days\n"
+    "990545 to 3912545, 4000 years either side of 2000.\n";
 
 namespace {
 
@@ -125,7 +126,7 @@ BestOptions ParseBestOptions(int argc, char** argv) {
     const std::string& opt = args.Name();
     if (o.first.Accept(args)) {
     } else if (!opt.starts_with("-")) {
-      if (o.name) throw UsageError{"best: one feature name only, got \"" + opt + "\" too"};
+      if (o.name) throw UsageError{"best: one feature name only, got " + Quoted(opt) + " too"};
       o.name = opt;
     } else if (opt == "--at") {
       const auto v = args.Value();
@@ -185,13 +186,8 @@ BestOptions ParseBestOptions(int argc, char** argv) {
   if (!o.observer) throw UsageError{"--observer: missing, the place LAT,LON[,HEIGHT]"};
   o.first.Check();
   if (!o.days) throw UsageError{"--days: missing, the length of the span"};
-  // The same span of instants as the feature commands, where the series keep their meaning.
   const double jd = o.first.JulianDay();
-  if (!(jd >= FeatureEarliestJulianDay && jd + *o.days <= FeatureLatestJulianDay)) {
-    throw UsageError{std::string(o.first.jd ? "--jd" : "--date") +
-                     ": the span must lie within 4000 years of the year 2000 (Julian Days " +
-                     "990545 to 3912545)"};
-  }
+  CheckInstants(o.first, jd + *o.days, "--days");
   if (o.first.zone) {
     // Fails now, with nothing written, if the zone has no local time for the span.
     o.first.zone->OffsetAt(jd);
@@ -201,6 +197,10 @@ BestOptions ParseBestOptions(int argc, char** argv) {
 }
 
 }  // namespace
+
+void ReadBestOptions(int argc, char** argv) {
+  (void)ParseBestOptions(argc, argv);
+}
 
 void Best(int argc, char** argv) {
   const BestOptions o = ParseBestOptions(argc, argv);
@@ -219,8 +219,12 @@ void Best(int argc, char** argv) {
   const astro::ObservingSite site(earth, *o.observer,
                                   static_cast<double>(latitude * astro::DegToRad),
                                   static_cast<double>(longitude * astro::DegToRad));
-  std::vector<astro::ObservingWindow> ranked =
-      astro::RankedWindows(site, o.conditions, o.first.JulianDay(), *o.days);
+  std::vector<astro::ObservingWindow> ranked;
+  {
+    Progress progress("best", 1);
+    ranked = astro::RankedWindows(site, o.conditions, o.first.JulianDay(), *o.days,
+                                  [&](double fraction) { progress.Update(fraction); });
+  }
   if (ranked.size() > static_cast<std::size_t>(o.top)) {
     ranked.resize(static_cast<std::size_t>(o.top));
   }

@@ -12,6 +12,7 @@
 #include "astro/angles.h"
 #include "cli/cli_common.h"
 #include "cli/commands.h"
+#include "cli/progress.h"
 
 namespace cli {
 
@@ -29,7 +30,7 @@ const char* const ExtremesUsage =
     "  --days N           length of the span in days, more than 0 and at most 1000000\n"
     "  --tz ZONE          --date and --time in this IANA zone (Europe/Berlin), summer time\n"
     "                     included; the time column becomes datetime, ISO 8601 with the offset\n"
-    "  --help             this text\n"
+    "  --help, -h         this text\n"
     "\n"
     "kind is max_l, min_l, max_b, min_b or max_total. The librations are geocentric, the\n"
     "monthly extremes from which planning starts; \"table --observer\" then shows the night at\n"
@@ -37,7 +38,8 @@ const char* const ExtremesUsage =
     "0 to 360 degrees from the Moon's north through its east (towards Mare Crisium): the limb\n"
     "turned towards the Earth at that instant; limb names it as N, NE, E, SE, S, SW, W or NW.\n"
     "Angles are in degrees. Each instant is found to within a minute. --jd, --time and --days\n"
-    "may use a decimal comma (29,5).\n";
+    "may use a decimal comma (29,5). The span must lie from Julian Day 990545 to 3912545, as for\n"
+    "table. While standard error is a terminal, a long span shows its progress there.\n";
 
 namespace {
 
@@ -68,6 +70,7 @@ ExtremesOptions ParseExtremesOptions(int argc, char** argv) {
   }
   o.first.Check();
   if (!o.days) throw UsageError{"--days: missing, the length of the span"};
+  CheckInstants(o.first, o.first.JulianDay() + *o.days, "--days");
   return o;
 }
 
@@ -89,10 +92,18 @@ const char* KindName(astro::ExtremeKind kind) {
 
 }  // namespace
 
+void ReadExtremesOptions(int argc, char** argv) {
+  (void)ParseExtremesOptions(argc, argv);
+}
+
 void Extremes(int argc, char** argv) {
   const ExtremesOptions o = ParseExtremesOptions(argc, argv);
   std::vector<astro::LibrationExtreme> extremes;
-  astro::LibrationExtremes(extremes, o.first.JulianDay(), *o.days);
+  {
+    Progress progress("extremes", 1);
+    astro::LibrationExtremes(extremes, o.first.JulianDay(), *o.days,
+                             [&](double fraction) { progress.Update(fraction); });
+  }
   Output out;
   std::string header = Header;
   if (o.first.zone) header.replace(header.find("datetime_mez"), 12, o.first.TimeColumn());

@@ -23,8 +23,10 @@ const char* const RenderUsage =
     "  --jd JD            start of the run as a Julian Day (UT)\n"
     "  --date D.M.YYYY    start of the run as a civil date (astronomical year), with\n"
     "  --time HH.MM       the time of day in MEZ (UT + 1 h), hh.mm form; default 0.00\n"
-    "  --step DAYS        time step in days (default 0.05: 550 steps a batch)\n"
-    "  --batches N        batches of 27.5 days after the layout (default 14, about a year)\n"
+    "  --step DAYS        time step in days (default 0.05: 550 steps a batch); 1 to 10000000\n"
+    "                     steps a batch, so from 0.00000275 to 27.5 days\n"
+    "  --batches N        batches of 27.5 days after the layout, 0 to 100000 (default 14, about\n"
+    "                     a year)\n"
     "  --size WxH         screen size, from 320x240 to 4096x4096 (default 1024x768)\n"
     "  --out FILE         FILE.gif: GIF87a, the picture the s key saves for that screen (whole,\n"
     "                     also beyond the s key's 1280 x 1024); FILE.png: PNG\n"
@@ -35,10 +37,12 @@ const char* const RenderUsage =
     "                     second (default 100)\n"
     "  --tz ZONE          --date and --time in this IANA zone (Europe/Berlin) instead of MEZ;\n"
     "                     the picture's dates stay MEZ, as the display shows them\n"
-    "  --help             this text\n"
+    "  --help, -h         this text\n"
     "\n"
-    "The file is written under its name only when complete. --jd, --time and --step may use a\n"
-    "decimal comma (0,05).\n";
+    "The file is written under its name only when complete: a failure or SIGINT, SIGTERM or\n"
+    "SIGHUP leave an older file of that name as it was. --jd, --time and --step may use a\n"
+    "decimal comma (0,05). The run must lie from Julian Day 990545 to 3912545, as for table.\n"
+    "While standard error is a terminal, a long render shows its progress there.\n";
 
 namespace {
 

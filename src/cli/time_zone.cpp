@@ -62,8 +62,7 @@ int AppendText(char* out, std::size_t size, int n, std::string_view text) {
 }  // namespace
 
 TimeZone TimeZone::Use(std::string_view name) {
-  std::string quoted = "\"";
-  quoted.append(name).append("\"");
+  const std::string quoted = Quoted(name);
   if (!PlausibleZoneName(name) || !IsZoneFile(ZoneDirectory() + "/" + std::string(name))) {
     throw UsageError{"--tz: unknown time zone " + quoted + " (an IANA name such as " +
                      "Europe/Berlin, from " + ZoneDirectory() + ")"};
