@@ -463,7 +463,7 @@ TEST(CliBest, WrongArgumentsNameTheOption) {
       {at + " --date 28.3.2027 --time 2.30 --tz Europe/Berlin --days 30", "--time"},
       {at + " --jd 2461406.5 --days 30 --colour red", "--colour"},
       {at + " --jd 1e15 --days 30", "--jd"},
-      {at + " --jd 3912540 --days 30", "--jd"},
+      {at + " --jd 3912540 --days 30", "--days"},
       {at + " --date 1.1.-2100 --days 30", "--date"},
   });
 }
