@@ -54,7 +54,7 @@ double SafeStep(const Margins& m, const Margins& rates) {
 
 }  // namespace
 
-void ApparentSunAt(ApparentSunPlace& sun, const PlanetTerms& earth, double jd) {
+ApparentSunPlace ApparentSunAt(const PlanetTerms& earth, double jd) {
   const double T = JulianCenturies(jd);
   SphericalPosition geometric;
   SunGeocentric(earth, geometric, T);
@@ -68,10 +68,12 @@ void ApparentSunAt(ApparentSunPlace& sun, const PlanetTerms& earth, double jd) {
   Nutation(dPsi, dEps, T);
   const double eps = MeanObliquityLaskar(T) + dEps;
   const double aberration = -20.4898 * Arcsec / geometric.Distance;
+  ApparentSunPlace sun;
   EclipticToEquatorial(sun.RightAscension, sun.Declination,
                        geometric.Longitude + dLambda + dPsi + aberration,
                        geometric.Latitude + dBeta, eps);
   sun.Distance = geometric.Distance;
+  return sun;
 }
 
 double LocalApparentSiderealTime(const Observer& observer, double jd) {
@@ -129,8 +131,7 @@ ObservingState ObservingSite::At(double jd) const {
   const EphemerisResult seen = SeenFrom(e, moon);
   const FeatureGeometry g = FeatureGeometryAt(latitude_, longitude_, seen);
 
-  ApparentSunPlace sun;
-  ApparentSunAt(sun, earth_, jd);
+  const ApparentSunPlace sun = ApparentSunAt(earth_, jd);
   const double last = LocalApparentSiderealTime(observer_, jd);
 
   ObservingState s;

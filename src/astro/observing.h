@@ -24,7 +24,7 @@ namespace astro {
 struct ApparentSunPlace {
   double RightAscension = 0, Declination = 0, Distance = 0;
 };
-void ApparentSunAt(ApparentSunPlace& sun, const PlanetTerms& earth, double jd);
+ApparentSunPlace ApparentSunAt(const PlanetTerms& earth, double jd);
 
 // The local apparent sidereal time of the observer at jd (UT), radians 0 .. 2 pi.
 double LocalApparentSiderealTime(const Observer& observer, double jd);

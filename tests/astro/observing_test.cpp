@@ -22,8 +22,7 @@ TEST(ApparentSun, ThirteenthOfOctober1992) {
   // Meeus, "Astronomical Algorithms", example 25.b, the Sun from the full VSOP87:
   // alpha 13h13m30.749s, delta -7 deg 47' 01.74", R 0.99760853 (the instant is taken as TD).
   const PlanetTerms earth = ReadEarthTerms(PLANET_FILES_DIR);
-  ApparentSunPlace sun;
-  ApparentSunAt(sun, earth, 2448908.5);
+  const ApparentSunPlace sun = ApparentSunAt(earth, 2448908.5);
   EXPECT_NEAR(sun.RightAscension / kDeg, (13 + 13 / 60.0 + 30.749 / 3600) * 15, 0.3 / 3600);
   EXPECT_NEAR(sun.Declination / kDeg, -(7 + 47 / 60.0 + 1.74 / 3600), 0.3 / 3600);
   EXPECT_NEAR(sun.Distance, 0.99760853, 2e-8);
