@@ -56,31 +56,27 @@ double SafeStep(const Margins& m, const Margins& rates) {
 
 ApparentSunPlace ApparentSunAt(const PlanetTerms& earth, double jd) {
   const double T = JulianCenturies(jd);
-  SphericalPosition geometric;
-  SunGeocentric(earth, geometric, T);
+  const SphericalPosition geometric = SunGeocentric(earth, T);
   // From the dynamical ecliptic of VSOP87 to the FK5 frame.
   const double lambdaPrime = geometric.Longitude - (1.397 * T + 0.00031 * T * T) * Deg;
   const double dLambda = (-0.09033 + 0.03916 * (std::cos(lambdaPrime) + std::sin(lambdaPrime)) *
                                          std::tan(geometric.Latitude)) *
                          Arcsec;
   const double dBeta = 0.03916 * (std::cos(lambdaPrime) - std::sin(lambdaPrime)) * Arcsec;
-  double dPsi = 0, dEps = 0;
-  Nutation(dPsi, dEps, T);
-  const double eps = MeanObliquityLaskar(T) + dEps;
+  const NutationAngles nutation = Nutation(T);
+  const double eps = MeanObliquityLaskar(T) + nutation.Obliquity;
   const double aberration = -20.4898 * Arcsec / geometric.Distance;
-  ApparentSunPlace sun;
-  EclipticToEquatorial(sun.RightAscension, sun.Declination,
-                       geometric.Longitude + dLambda + dPsi + aberration,
-                       geometric.Latitude + dBeta, eps);
-  sun.Distance = geometric.Distance;
-  return sun;
+  const EquatorialPosition place =
+      EclipticToEquatorial(geometric.Longitude + dLambda + nutation.Longitude + aberration,
+                           geometric.Latitude + dBeta, eps);
+  return {place.RightAscension, place.Declination, geometric.Distance};
 }
 
 double LocalApparentSiderealTime(const Observer& observer, double jd) {
   const double T = JulianCenturies(jd);
-  double dPsi = 0, dEps = 0;
-  Nutation(dPsi, dEps, T);
-  return Reduce2Pi(GreenwichApparentSiderealTime(jd, dPsi, MeanObliquityLaskar(T) + dEps) +
+  const NutationAngles nutation = Nutation(T);
+  return Reduce2Pi(GreenwichApparentSiderealTime(jd, nutation.Longitude,
+                                                 MeanObliquityLaskar(T) + nutation.Obliquity) +
                    observer.Longitude);
 }
 
@@ -123,11 +119,8 @@ ObservingSite::ObservingSite(const PlanetTerms& earth, const Observer& observer,
 ObservingState ObservingSite::At(double jd) const {
   const double T = JulianCenturies(jd);
   // The geocentric ephemeris for the Sun over the Moon, the topocentric one for the libration.
-  double ra = 0, dec = 0;
-  EphemerisResult e;
-  LibrationAt(ra, dec, e, T, earth_);
-  TopocentricMoon moon;
-  TopocentricMoonAt(moon, observer_, jd);
+  const EphemerisResult e = LibrationAt(T, earth_).Ephemeris;
+  const TopocentricMoon moon = TopocentricMoonAt(observer_, jd);
   const EphemerisResult seen = SeenFrom(e, moon);
   const FeatureGeometry g = FeatureGeometryAt(latitude_, longitude_, seen);
 

@@ -160,7 +160,9 @@ void Render(int argc, char** argv) {
     time = o.first.time.value_or(0.0);
   } else {
     // The display carries its instant as a date and an hh.mm time in MEZ.
-    astro::CalendarDate(date, time, o.first.JulianDay());
+    const astro::CivilTime civil = astro::CalendarDate(o.first.JulianDay());
+    date = civil.Date;
+    time = civil.Time;
   }
 
   // The planetary files of the build or install, as the window program reads them.

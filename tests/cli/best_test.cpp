@@ -139,10 +139,9 @@ struct Checker {
     const double T = astro::JulianCenturies(jd);
     astro::SphericalPosition moon;
     astro::MoonPosition(T, moon);
-    double dPsi = 0, dEps = 0;
-    astro::Nutation(dPsi, dEps, T);
-    const double eps = astro::MeanObliquityLaskar(T) + dEps;
-    const double lon = moon.Longitude + dPsi, lat = moon.Latitude;
+    const astro::NutationAngles nutation = astro::Nutation(T);
+    const double eps = astro::MeanObliquityLaskar(T) + nutation.Obliquity;
+    const double lon = moon.Longitude + nutation.Longitude, lat = moon.Latitude;
     const V3 ecl = {std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), std::sin(lat)};
     const V3 m = {ecl.x, ecl.y * std::cos(eps) - ecl.z * std::sin(eps),
                   ecl.y * std::sin(eps) + ecl.z * std::cos(eps)};
@@ -160,9 +159,9 @@ struct Checker {
     s.moonGeometric = MoonGeometric(jd, &toObserver);
     // The Moon's axes from the geocentric ephemeris: the pole tilted by b towards the Earth at
     // position angle P, the prime meridian l west of the meridian facing the Earth.
-    double alpha = 0, delta = 0;
-    astro::EphemerisResult e;
-    astro::LibrationAt(alpha, delta, e, astro::JulianCenturies(jd), earth);
+    const astro::Libration libration = astro::LibrationAt(astro::JulianCenturies(jd), earth);
+    const astro::EphemerisResult& e = libration.Ephemeris;
+    const double alpha = libration.RightAscension, delta = libration.Declination;
     const double l = e.LibrationL, b = e.LibrationB, P = e.PositionAngle;
     const V3 m = Direction(alpha, delta);
     const V3 pole = std::cos(b) * (std::cos(P) * North(alpha, delta) + std::sin(P) * East(alpha)) -
