@@ -24,6 +24,8 @@ void Limb(int argc, char** argv);
 void ReadTableOptions(int argc, char** argv);
 void ReadExtremesOptions(int argc, char** argv);
 void ReadRenderOptions(int argc, char** argv);
+void ReadFeatureOptions(int argc, char** argv);
+void ReadLimbOptions(int argc, char** argv);
 void ReadBestOptions(int argc, char** argv);
 
 extern const char* const RenderUsage;

@@ -18,6 +18,7 @@ namespace cli {
 
 const char* const ExtremesUsage =
     "usage: libration-cli extremes (--jd JD | --date D.M.YYYY [--time HH.MM]) --days N\n"
+    "                              [--tz ZONE]\n"
     "\n"
     "Lists, sorted by time, every local maximum and minimum of the libration in longitude l\n"
     "and in latitude b, and every local maximum of the total libration sqrt(l^2 + b^2), in the\n"

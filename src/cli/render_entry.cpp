@@ -15,7 +15,7 @@ namespace cli {
 const char* const RenderUsage =
     "usage: libration-cli render (--jd JD | --date D.M.YYYY [--time HH.MM]) [--step DAYS]\n"
     "                            [--batches N] [--size WxH] --out FILE\n"
-    "                            [--animate [--every K] [--delay MS]]\n"
+    "                            [--animate [--every K] [--delay MS]] [--tz ZONE]\n"
     "\n"
     "Draws what the libration display shows on a screen of W x H pixels after its layout and N\n"
     "batches of a run with that start and time step, with no window system needed.\n"
