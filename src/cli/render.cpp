@@ -154,12 +154,12 @@ void Render(int argc, char** argv) {
   const RenderOptions o = ParseRenderOptions(argc, argv);
   astro::CalDate date;
   double time = 0;
-  if (o.first.date) {
+  if (o.first.date && !o.first.zone) {
     date = *o.first.date;
     time = o.first.time.value_or(0.0);
   } else {
-    // The display carries its instant as a date and an hh.mm time.
-    const astro::CivilTime civil = astro::CalendarDate(*o.first.jd);
+    // The display carries its instant as a date and an hh.mm time in MEZ.
+    const astro::CivilTime civil = astro::CalendarDate(o.first.JulianDay());
     date = civil.Date;
     time = civil.Time;
   }
