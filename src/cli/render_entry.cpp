@@ -15,7 +15,7 @@ namespace cli {
 const char* const RenderUsage =
     "usage: libration-cli render (--jd JD | --date D.M.YYYY [--time HH.MM]) [--step DAYS]\n"
     "                            [--batches N] [--size WxH] --out FILE\n"
-    "                            [--animate [--every K] [--delay MS]]\n"
+    "                            [--animate [--every K] [--delay MS]] [--tz ZONE]\n"
     "\n"
     "Draws what the libration display shows on a screen of W x H pixels after its layout and N\n"
     "batches of a run with that start and time step, with no window system needed.\n"
@@ -35,6 +35,8 @@ const char* const RenderUsage =
     "                     always the final picture\n"
     "  --delay MS         time each frame is shown, 0 to 655350 ms, kept in hundredths of a\n"
     "                     second (default 100)\n"
+    "  --tz ZONE          --date and --time in this IANA zone (Europe/Berlin) instead of MEZ;\n"
+    "                     the picture's dates stay MEZ, as the display shows them\n"
     "  --help, -h         this text\n"
     "\n"
     "The file is written under its name only when complete: a failure or SIGINT, SIGTERM or\n"
