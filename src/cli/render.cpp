@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "astro/calendar.h"
 #include "cli/cli_common.h"
 #include "cli/commands.h"
+#include "cli/render_disc.h"
 #include "common/io_error.h"
 #include "gif/gif_writer.h"
 #include "graphics/colours.h"
@@ -170,6 +172,16 @@ void WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes)
 }  // namespace
 
 void Render(int argc, char** argv) {
+  if (WantsDiscView(argc, argv)) {
+    RenderDisc(argc, argv,
+               {[](const std::string& name, const std::function<void(const std::string&)>& write) {
+                  CompleteFile file(name);
+                  file.Write(write);
+                  file.Commit();
+                },
+                WriteBytes});
+    return;
+  }
   const RenderOptions o = ParseRenderOptions(argc, argv);
   astro::CalDate date;
   double time = 0;

@@ -1,0 +1,436 @@
+// libration-cli render --view disc: the Moon's globe with its albedo map, phase and libration,
+// from the centre of the Earth or from a place, at one instant or as an animation.
+
+#include "cli/render_disc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <future>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "app/disc_text.h"
+#include "astro/angles.h"
+#include "astro/calendar.h"
+#include "astro/libration.h"
+#include "astro/nutation.h"
+#include "astro/obliquity.h"
+#include "astro/topocentric.h"
+#include "cli/cli_common.h"
+#include "cli/render_disc_texts.h"
+#include "common/io_error.h"
+#include "common/regular_file.h"
+#include "disc/disc_view.h"
+#include "gif/gif_writer.h"
+#include "platform/image_file.h"
+#include "platform/system.h"
+
+#ifndef LIBRATION_MOON_MAP
+#error "LIBRATION_MOON_MAP must name the installed albedo map of the Moon"
+#endif
+
+namespace cli {
+
+namespace {
+
+constexpr std::int32_t SmallestSide = 64, LargestSide = 4096;
+constexpr std::int64_t LargestDelayMs = 655350;
+constexpr std::int64_t LargestCount = 100000;
+// The albedo map's largest side: a bound on what a damaged file can make us allocate.
+constexpr std::int32_t LargestMapSide = 16384;
+
+enum class Orient { North, Zenith };
+enum class Labels { None, Limb, Terminator };
+
+struct DiscOptions {
+  FirstInstant first;
+  std::optional<astro::Observer> observer;
+  Orient orient = Orient::North;
+  bool flipX = false, flipY = false;
+  std::int32_t width = 1024, height = 1024;
+  disc::Shading shading = disc::Shading::Sun;
+  Labels labels = Labels::None;
+  std::string feature;
+  double grid = 0;  // degrees; 0 for none
+  bool meanOverlays = false;
+  std::string out;
+  bool gif = false;
+  bool animate = false;
+  std::optional<double> step;
+  std::optional<std::int64_t> count;
+  std::optional<std::int64_t> delayMs;
+};
+
+bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
+  if (text.size() <= suffix.size()) return false;
+  const std::string_view end = text.substr(text.size() - suffix.size());
+  for (std::size_t i = 0; i < suffix.size(); ++i) {
+    const char c = end[i] >= 'A' && end[i] <= 'Z' ? static_cast<char>(end[i] - 'A' + 'a') : end[i];
+    if (c != suffix[i]) return false;
+  }
+  return true;
+}
+
+// LAT,LON[,HEIGHT] in degrees and metres, each within its range; nothing otherwise.
+std::optional<astro::Observer> ParsePlace(std::string_view s) {
+  double v[3] = {0, 0, 0};
+  int n = 0;
+  for (std::size_t start = 0;; ++n) {
+    const std::size_t comma = s.find(',', start);
+    if (n == 3) return std::nullopt;
+    const auto number = ParseReal(s.substr(start, comma - start));
+    if (!number) return std::nullopt;
+    v[n] = *number;
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  if (n < 1 || !(v[0] >= -90 && v[0] <= 90) || !(v[1] >= -180 && v[1] < 360) ||
+      !(v[2] >= -500 && v[2] <= 100000))
+    return std::nullopt;
+  return astro::Observer{static_cast<double>(v[0] * astro::DegToRad),
+                         static_cast<double>(v[1] * astro::DegToRad), v[2]};
+}
+
+DiscOptions ParseDiscOptions(int argc, char** argv) {
+  DiscOptions o;
+  ArgReader args(argc, argv);
+  while (args.Next()) {
+    const std::string& opt = args.Name();
+    if (o.first.Accept(args)) {
+    } else if (opt == "--view") {
+      const auto v = args.Value();
+      if (v != "disc") throw args.Bad(v, "disc (or plot, without the disc's options)");
+    } else if (opt == "--observer") {
+      const auto v = args.Value();
+      o.observer = ParsePlace(v);
+      if (!o.observer)
+        throw args.Bad(v,
+                       "LAT,LON[,HEIGHT]: latitude -90 to 90, longitude -180 to 360 (degrees, "
+                       "decimal point), height -500 to 100000 m");
+    } else if (opt == "--orient") {
+      const auto v = args.Value();
+      if (v == "north") {
+        o.orient = Orient::North;
+      } else if (v == "zenith") {
+        o.orient = Orient::Zenith;
+      } else {
+        throw args.Bad(v, "north or zenith");
+      }
+    } else if (opt == "--flip") {
+      const auto v = args.Value();
+      if (v != "none" && v != "x" && v != "y" && v != "xy") throw args.Bad(v, "none, x, y or xy");
+      o.flipX = v == "x" || v == "xy";
+      o.flipY = v == "y" || v == "xy";
+    } else if (opt == "--size") {
+      const auto v = args.Value();
+      const auto x = v.find('x');
+      const auto w = x == std::string_view::npos ? std::nullopt : ParseInt(v.substr(0, x));
+      const auto h = x == std::string_view::npos ? std::nullopt : ParseInt(v.substr(x + 1));
+      if (!w || !h || *w < SmallestSide || *w > LargestSide || *h < SmallestSide ||
+          *h > LargestSide)
+        throw args.Bad(v, "WxH from 64x64 to 4096x4096");
+      o.width = static_cast<std::int32_t>(*w);
+      o.height = static_cast<std::int32_t>(*h);
+    } else if (opt == "--shading") {
+      const auto v = args.Value();
+      if (v == "sun") {
+        o.shading = disc::Shading::Sun;
+      } else if (v == "flat") {
+        o.shading = disc::Shading::Flat;
+      } else {
+        throw args.Bad(v, "sun or flat");
+      }
+    } else if (opt == "--grid") {
+      const auto v = args.Value();
+      const auto deg = ParseDecimal(v);
+      if (!deg || !(*deg >= 1 && *deg <= 90)) throw args.Bad(v, "degrees from 1 to 90");
+      o.grid = *deg;
+    } else if (opt == "--mean") {
+      o.meanOverlays = true;
+    } else if (opt == "--out") {
+      const auto v = args.Value();
+      o.out = std::string(v);
+      if (EndsWithNoCase(v, ".gif")) {
+        o.gif = true;
+      } else if (EndsWithNoCase(v, ".png")) {
+        o.gif = false;
+      } else {
+        throw args.Bad(v, "a file name ending in .gif or .png");
+      }
+    } else if (opt == "--animate") {
+      o.animate = true;
+    } else if (opt == "--step") {
+      o.step = args.Days();
+      if (!(std::fabs(*o.step) <= 36525)) throw UsageError{"--step: at most 36525 days"};
+    } else if (opt == "--count") {
+      o.count = args.WholeNumber(1, LargestCount, "a whole number from 1 to 100000");
+    } else if (opt == "--delay") {
+      o.delayMs = args.WholeNumber(0, LargestDelayMs, "milliseconds from 0 to 655350");
+    } else {
+      throw args.Unknown();
+    }
+  }
+  o.first.Check();
+  if (!std::isfinite(o.first.JulianDay()))
+    throw UsageError{"--jd: the instant is not a finite Julian Day"};
+  if (o.out.empty()) throw UsageError{"--out: missing (the file to write)"};
+  if (o.animate && !o.gif) throw UsageError{"--animate: needs a .gif file"};
+  for (const auto& [given, name] :
+       {std::pair{o.step.has_value(), "--step"}, std::pair{o.count.has_value(), "--count"},
+        std::pair{o.delayMs.has_value(), "--delay"}}) {
+    if (given && !o.animate) throw UsageError{std::string(name) + ": needs --animate"};
+  }
+  if (o.orient == Orient::Zenith && !o.observer)
+    throw UsageError{"--orient zenith: needs --observer (the zenith of which place)"};
+  return o;
+}
+
+disc::AlbedoMap ReadAlbedoMap(const std::string& path) {
+  common::RegularFile file(path);
+  const platform::GreyImage image = platform::DecodeGrey(file.ReadAll());
+  if (image.Width < 2 || image.Height < 2 || image.Width > LargestMapSide ||
+      image.Height > LargestMapSide)
+    throw IoError(path, "is not a PNG picture of the Moon's map");
+  return {image.Width, image.Height, image.Grey};
+}
+
+// One instant as the picture shows it: the ephemeris (the observer's librations and position
+// angle in place of the geocentric ones) and the view.
+struct Instant {
+  double jd = 0;
+  astro::EphemerisResult ephemeris;
+  disc::View view;
+};
+
+// The parallactic angle of the Moon seen from the place: the position angle of the zenith,
+// from north through east. Meeus, Astronomical Algorithms, formula 14.1.
+double ParallacticAngle(const astro::Observer& observer, const astro::TopocentricMoon& moon,
+                        double jd) {
+  const double T = astro::JulianCenturies(jd);
+  double dPsi = 0, dEps = 0, eps0 = 0, sinEps = 0, cosEps = 0;
+  astro::Nutation(dPsi, dEps, T);
+  astro::MeanObliquity(eps0, sinEps, cosEps, T);
+  const double hourAngle = astro::GreenwichApparentSiderealTime(jd, dPsi, eps0 + dEps) +
+                           observer.Longitude - moon.RightAscension;
+  return std::atan2(std::sin(hourAngle), std::tan(observer.Latitude) * std::cos(moon.Declination) -
+                                             std::sin(moon.Declination) * std::cos(hourAngle));
+}
+
+Instant InstantAt(double jd, const DiscOptions& o, const astro::PlanetTerms& earth) {
+  Instant in;
+  in.jd = jd;
+  double ra = 0, dec = 0;
+  astro::LibrationAt(ra, dec, in.ephemeris, astro::JulianCenturies(jd), earth);
+  double rotation = 0;
+  if (o.observer) {
+    astro::TopocentricMoon t;
+    astro::TopocentricMoonAt(t, *o.observer, jd);
+    in.ephemeris.LibrationL = t.LibrationL;
+    in.ephemeris.LibrationB = t.LibrationB;
+    in.ephemeris.PositionAngle = t.PositionAngle;
+    if (o.orient == Orient::Zenith) rotation = -ParallacticAngle(*o.observer, t, jd);
+  }
+  in.view.SubObserverL = in.ephemeris.LibrationL;
+  in.view.SubObserverB = in.ephemeris.LibrationB;
+  in.view.Rotation = in.ephemeris.PositionAngle + rotation;
+  in.view.FlipX = o.flipX;
+  in.view.FlipY = o.flipY;
+  in.view.SubsolarL = in.ephemeris.SubsolarL;
+  in.view.SubsolarB = in.ephemeris.SubsolarB;
+  return in;
+}
+
+// A frame with what only the pixels need; the texts come after, on the main thread.
+struct Frame {
+  Instant instant;
+  disc::Picture picture;
+};
+
+Frame DrawFrame(double jd, const DiscOptions& o, const astro::PlanetTerms& earth,
+                const disc::AlbedoMap& map) {
+  Frame f;
+  f.instant = InstantAt(jd, o, earth);
+  f.picture = disc::Picture(o.width, o.height);
+  disc::DrawSurface(f.picture, map, f.instant.view, o.shading);
+  if (o.grid > 0) disc::DrawGrid(f.picture, f.instant.view, o.grid);
+  if (o.meanOverlays) disc::DrawMeanOverlays(f.picture, f.instant.view);
+  return f;
+}
+
+// The texts of the frames, drawn once for each text and size.
+class TextCache {
+ public:
+  const app::TextMask& Get(const std::string& text, std::int32_t pointSize) {
+    auto key = std::pair{text, pointSize};
+    auto found = masks_.find(key);
+    if (found == masks_.end()) {
+      found = masks_.emplace(key, app::DiscText(text, pointSize)).first;
+      // The caption changes with every frame: keep the cache from growing with them.
+      if (masks_.size() > 4096) {
+        app::TextMask kept = found->second;
+        masks_.clear();
+        found = masks_.emplace(key, std::move(kept)).first;
+      }
+    }
+    return found->second;
+  }
+
+ private:
+  std::map<std::pair<std::string, std::int32_t>, app::TextMask> masks_;
+};
+
+void PutText(disc::Picture& picture, const app::TextMask& mask, std::int32_t left, std::int32_t top,
+             std::uint8_t index) {
+  for (std::int32_t y = 0; y < mask.Height; ++y) {
+    const std::int32_t py = top + y;
+    if (py < 0 || py >= picture.Height) continue;
+    for (std::int32_t x = 0; x < mask.Width; ++x) {
+      const std::int32_t px = left + x;
+      if (px < 0 || px >= picture.Width) continue;
+      if (mask.Ink[static_cast<std::size_t>(y) * mask.Width + x]) picture.At(px, py) = index;
+    }
+  }
+}
+
+// The point size of the texts: about 2.4 % of the smaller side in pixels, from 6 to 24 points.
+std::int32_t TextPointSize(const DiscOptions& o) {
+  const double pixels = 0.024 * std::min(o.width, o.height);
+  return static_cast<std::int32_t>(std::clamp(std::nearbyint(pixels * 0.75), 6.0, 24.0));
+}
+
+CaptionValues CaptionValuesOf(const Instant& in, bool topocentric) {
+  CaptionValues v;
+  char text[64];
+  const int n = FormatDateTime(text, sizeof text, in.jd);
+  // YYYY-MM-DDThh:mm:ss, the year with at least four digits and perhaps a sign.
+  const std::string s(text, static_cast<std::size_t>(std::max(n, 0)));
+  const std::size_t t = s.find('T');
+  if (t != std::string::npos && t >= 6 && s.size() >= t + 9) {
+    v.year = std::atoi(s.substr(0, t - 6).c_str());
+    v.month = std::atoi(s.substr(t - 5, 2).c_str());
+    v.day = std::atoi(s.substr(t - 2, 2).c_str());
+    // Minutes rounded: 30 seconds and more count as the next minute, within the same day.
+    int hour = std::atoi(s.substr(t + 1, 2).c_str());
+    int minute = std::atoi(s.substr(t + 4, 2).c_str());
+    if (std::atoi(s.substr(t + 7, 2).c_str()) >= 30 && !(hour == 23 && minute == 59)) {
+      if (++minute == 60) {
+        minute = 0;
+        ++hour;
+      }
+    }
+    v.hour = hour;
+    v.minute = minute;
+  }
+  v.librationL = astro::Degrees(in.ephemeris.LibrationL);
+  v.librationB = astro::Degrees(in.ephemeris.LibrationB);
+  v.illuminatedFraction = in.ephemeris.IlluminatedFraction;
+  v.colongitude = astro::Degrees(in.ephemeris.Colongitude);
+  v.topocentric = topocentric;
+  return v;
+}
+
+void AddTexts(Frame& f, const DiscOptions& o, TextCache& texts, CaptionLanguage language) {
+  const std::int32_t size = TextPointSize(o);
+  const CaptionLines lines =
+      CaptionOf(CaptionValuesOf(f.instant, o.observer.has_value()), language);
+  const std::int32_t margin = std::max(2, std::min(o.width, o.height) / 100);
+  const app::TextMask& tl = texts.Get(lines.topLeft, size);
+  PutText(f.picture, tl, margin, margin, disc::CaptionIndex);
+  const app::TextMask& tr = texts.Get(lines.topRight, size);
+  PutText(f.picture, tr, o.width - margin - tr.Width, margin, disc::CaptionIndex);
+  const app::TextMask& bl = texts.Get(lines.bottomLeft, size);
+  PutText(f.picture, bl, margin, o.height - margin - bl.Height, disc::CaptionIndex);
+  const app::TextMask& br = texts.Get(lines.bottomRight, size);
+  PutText(f.picture, br, o.width - margin - br.Width, o.height - margin - br.Height,
+          disc::CaptionIndex);
+}
+
+gif::RowSource RowsOf(const disc::Picture& picture) {
+  return [&picture](std::int32_t x, std::int32_t y, std::int32_t count, std::uint8_t* row) {
+    const std::uint8_t* from =
+        picture.Pixels.data() + static_cast<std::size_t>(y) * picture.Width + x;
+    std::copy(from, from + count, row);
+  };
+}
+
+std::int32_t Workers() {
+  return static_cast<std::int32_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 64u));
+}
+
+}  // namespace
+
+bool WantsDiscView(int argc, char** argv) {
+  bool disc = false;
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view a(argv[i]);
+    if (a == "--view=disc" ||
+        (a == "--view" && i + 1 < argc && std::string_view(argv[i + 1]) == "disc"))
+      disc = true;
+    else if (a == "--view=plot" ||
+             (a == "--view" && i + 1 < argc && std::string_view(argv[i + 1]) == "plot"))
+      disc = false;
+  }
+  return disc;
+}
+
+void RenderDisc(int argc, char** argv, const RenderFileWriting& files) {
+  const DiscOptions o = ParseDiscOptions(argc, argv);
+  const astro::PlanetTerms earth = astro::ReadEarthTerms();
+  const disc::AlbedoMap map = ReadAlbedoMap(LIBRATION_MOON_MAP);
+  platform::OffscreenApplication application;
+  const CaptionLanguage language = CaptionLanguageOfEnvironment();
+  TextCache texts;
+  const double first = o.first.JulianDay();
+  const disc::Palette& palette = disc::DiscPalette();
+
+  if (!o.animate) {
+    Frame f = DrawFrame(first, o, earth, map);
+    AddTexts(f, o, texts, language);
+    files.complete(o.out, [&](const std::string& name) {
+      if (o.gif) {
+        gif::GifWritePicture(name, palette, RowsOf(f.picture), 0, 0, o.width, o.height);
+      } else {
+        const std::vector<std::uint8_t> png =
+            platform::IndexedPngBytes(o.width, o.height, f.picture.Pixels, palette);
+        if (png.empty()) throw IoError(name, "the PNG writer failed");
+        files.bytes(name, png);
+      }
+    });
+    return;
+  }
+
+  const std::int64_t count = o.count.value_or(30);
+  const double step = o.step.value_or(1.0);
+  // Hundredths of a second, to nearest, halves to even.
+  const auto delay = static_cast<std::int32_t>(
+      std::nearbyint(static_cast<double>(o.delayMs.value_or(100)) / 10.0));
+  files.complete(o.out, [&](const std::string& name) {
+    gif::GifAnimation animation(name, o.width, o.height, palette, delay);
+    // Frames are drawn ahead on the processors while the encoder takes them in order; at most
+    // two a processor are held at once.
+    const std::int64_t ahead = 2 * static_cast<std::int64_t>(Workers());
+    std::vector<std::future<Frame>> pending;
+    std::int64_t next = 0;
+    const auto launch = [&] {
+      const double jd = first + static_cast<double>(next) * step;
+      pending.push_back(std::async(
+          std::launch::async, [&o, &earth, &map, jd] { return DrawFrame(jd, o, earth, map); }));
+      ++next;
+    };
+    for (std::int64_t k = 0; k < count; ++k) {
+      while (next < count && next - k < ahead) launch();
+      Frame f = pending.front().get();
+      pending.erase(pending.begin());
+      AddTexts(f, o, texts, language);
+      animation.AddFrame(0, 0, o.width, o.height, RowsOf(f.picture));
+    }
+    animation.Finish();
+  });
+}
+
+}  // namespace cli

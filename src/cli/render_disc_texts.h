@@ -1,0 +1,31 @@
+// The disc picture's caption: every text of it, German and English, in this one place.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace cli {
+
+enum class CaptionLanguage { German, English };
+
+// The language of the caption: English where the user's locale (LC_ALL, LC_MESSAGES or LANG,
+// the first that is set) is an English one, German otherwise.
+CaptionLanguage CaptionLanguageOfEnvironment();
+
+// What the caption tells of one instant. Angles in degrees.
+struct CaptionValues {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+  std::string zone = "MEZ";  // the name of the time scale of the date and time
+  double librationL = 0, librationB = 0;
+  double illuminatedFraction = 0;  // 0 .. 1
+  double colongitude = 0;          // 0 .. 360
+  bool topocentric = false;
+};
+
+// The caption's four corners: top left, top right, bottom left, bottom right.
+struct CaptionLines {
+  std::string topLeft, topRight, bottomLeft, bottomRight;
+};
+CaptionLines CaptionOf(const CaptionValues& v, CaptionLanguage language);
+
+}  // namespace cli
