@@ -110,9 +110,7 @@ Projected Project(const View& view, const DiscPlace& place, double latitude, dou
   return r;
 }
 
-void DrawSurface(Picture& picture, const AlbedoMap& map, const View& view, Shading shading,
-                 std::int32_t fromRow, std::int32_t toRow) {
-  if (toRow < 0) toRow = picture.Height;
+void DrawSurface(Picture& picture, const AlbedoMap& map, const View& view, Shading shading) {
   const DiscPlace place = PlaceOf(picture.Width, picture.Height);
   const Axes a = AxesOf(view);
   const Vec3 sun = UnitOf(view.SubsolarB, view.SubsolarL);
@@ -121,7 +119,7 @@ void DrawSurface(Picture& picture, const AlbedoMap& map, const View& view, Shadi
   const auto grey = [&](std::int32_t x, std::int32_t y) {
     return static_cast<double>(map.Grey[static_cast<std::size_t>(y) * map.Width + x]);
   };
-  for (std::int32_t j = fromRow; j < toRow; ++j) {
+  for (std::int32_t j = 0; j < picture.Height; ++j) {
     std::uint8_t* row = picture.Pixels.data() + static_cast<std::size_t>(j) * picture.Width;
     const double dy = place.CentreY - (j + 0.5);
     // Columns that the disc may touch: the rest of the row is background.

@@ -87,10 +87,8 @@ Projected Project(const View& view, const DiscPlace& place, double latitude, dou
 
 // The surface: every pixel of the picture, black off the disc, the limb's edge blended with the
 // black by the share of the pixel the disc covers; the map sampled bilinearly; the night side in
-// faint earthshine. Rows are independent: from .. to - 1 only, so that parts of one picture
-// may be drawn at once.
-void DrawSurface(Picture& picture, const AlbedoMap& map, const View& view, Shading shading,
-                 std::int32_t fromRow = 0, std::int32_t toRow = -1);
+// faint earthshine.
+void DrawSurface(Picture& picture, const AlbedoMap& map, const View& view, Shading shading);
 
 // Overlays, drawn over the surface in their palette index.
 // Parallels and meridians every stepDegrees (the equator and the zero meridian among them).

@@ -1,0 +1,244 @@
+// libration-cli render --view disc run as a user runs it: its pictures read back by giflib and
+// Qt's PNG reader and measured against the table command's phase and bright limb, its
+// animations frame by frame, its errors.
+
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "planet_fixture.h"
+#include "run_tool.h"
+
+namespace {
+
+using cli_test::Cli;
+using cli_test::Outcome;
+
+// The disc picture's palette: grey levels below 232, the day side from level 20 on.
+constexpr int DayFloor = 20, GreyLevels = 232;
+
+struct Gif {
+  bool Ok = false;
+  std::string Version;
+  int Width = 0, Height = 0, Delay = -1;
+  std::vector<std::vector<std::uint8_t>> Frames;  // colour indexes, each frame the whole screen
+};
+
+Gif ReadGif(const std::filesystem::path& file) {
+  Gif g;
+  g.Version = fixture::ReadAll(file).substr(0, 6);
+  int error = 0;
+  GifFileType* gif = DGifOpenFileName(file.c_str(), &error);
+  if (gif == nullptr) return g;
+  if (DGifSlurp(gif) == GIF_OK) {
+    g.Ok = true;
+    g.Width = gif->SWidth;
+    g.Height = gif->SHeight;
+    for (int k = 0; k < gif->ImageCount; ++k) {
+      const SavedImage& image = gif->SavedImages[k];
+      if (image.ImageDesc.Width != g.Width || image.ImageDesc.Height != g.Height) g.Ok = false;
+      g.Frames.emplace_back(image.RasterBits, image.RasterBits + g.Width * g.Height);
+      GraphicsControlBlock gcb;
+      if (DGifSavedExtensionToGCB(gif, k, &gcb) == GIF_OK) g.Delay = gcb.DelayTime;
+    }
+  }
+  DGifCloseFile(gif, &error);
+  return g;
+}
+
+std::string Quoted(const std::filesystem::path& path) {
+  std::string quoted(1, '\'');
+  quoted += path.string();
+  quoted += '\'';
+  return quoted;
+}
+
+std::string Jd(double jd) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.17g", jd);
+  return text;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::stringstream s(line);
+  for (std::string f; std::getline(s, f, ',');) fields.push_back(f);
+  return fields;
+}
+
+struct Lit {
+  double share = 0;  // of the disc's area
+  double angle = 0;  // of the lit pixels' centroid, degrees from north through east
+};
+
+// The day-side pixels of a frame within the disc (the caption stands in the corners outside).
+Lit Measure(const std::vector<std::uint8_t>& frame, int width, int height) {
+  const double cx = width / 2.0, cy = height / 2.0, radius = 0.45 * std::min(width, height);
+  double lit = 0, sx = 0, sy = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const double dx = x + 0.5 - cx, dy = cy - (y + 0.5);
+      if (std::hypot(dx, dy) > radius + 1) continue;
+      const int v = frame[static_cast<std::size_t>(y) * width + x];
+      if (v < DayFloor || v >= GreyLevels) continue;
+      ++lit;
+      sx += dx;
+      sy += dy;
+    }
+  Lit m;
+  m.share = lit / (std::numbers::pi * radius * radius);
+  // North up, east to the left.
+  m.angle = std::atan2(-sx, sy) * 180 / std::numbers::pi;
+  if (m.angle < 0) m.angle += 360;
+  return m;
+}
+
+// Twenty instants over a year, flat shading, geocentric: the share of the disc that shows day
+// is the table's illuminated fraction, and the lit pixels lie towards its bright limb.
+TEST(CliRenderDisc, PhaseAndBrightLimbAgreeWithTheTable) {
+  const Outcome table = Cli("table --jd 2461400.3 --step 18.3 --count 20");
+  ASSERT_EQ(table.exitCode, 0) << table.err;
+  const auto rows = cli_test::Lines(table.out);
+  ASSERT_EQ(rows.size(), 21u);
+  fixture::ScratchDir dir;
+  int limbsChecked = 0;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const auto f = Fields(rows[i]);
+    const double fraction = std::stod(f[10]), brightLimb = std::stod(f[11]);
+    const auto file = dir.Path() / "disc.gif";
+    const Outcome r = Cli("render --view disc --shading flat --size 512x512 --jd " + f[0] +
+                          " --out " + Quoted(file));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Gif g = ReadGif(file);
+    ASSERT_TRUE(g.Ok);
+    ASSERT_EQ(g.Frames.size(), 1u);
+    const Lit m = Measure(g.Frames[0], g.Width, g.Height);
+    EXPECT_NEAR(m.share, fraction, 0.01) << f[1];
+    if (fraction >= 0.05) {
+      ++limbsChecked;
+      EXPECT_NEAR(std::remainder(m.angle - brightLimb, 360), 0, 2) << f[1];
+    }
+  }
+  EXPECT_GE(limbsChecked, 15);  // the year's instants are spread over the phases
+}
+
+TEST(CliRenderDisc, AnimationFramesAreTheSinglePictures) {
+  fixture::ScratchDir dir;
+  const double first = 2461410.25, step = 3.7;
+  const auto movie = dir.Path() / "movie.gif";
+  const std::string view =
+      " --view disc --size 240x200 --observer 48.2,16.4 --orient zenith --flip x --grid 15 --mean";
+  const Outcome r = Cli("render" + view + " --jd " + Jd(first) +
+                        " --animate --step 3.7 --count 3 --delay 250 --out " + Quoted(movie));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Gif g = ReadGif(movie);
+  ASSERT_TRUE(g.Ok);
+  EXPECT_EQ(g.Version, "GIF89a");
+  EXPECT_EQ(g.Delay, 25);
+  ASSERT_EQ(g.Frames.size(), 3u);
+  EXPECT_NE(g.Frames[0], g.Frames[1]);
+  for (int k = 0; k < 3; ++k) {
+    const auto single = dir.Path() / "single.gif";
+    const Outcome s =
+        Cli("render" + view + " --jd " + Jd(first + k * step) + " --out " + Quoted(single));
+    ASSERT_EQ(s.exitCode, 0) << s.err;
+    const Gif p = ReadGif(single);
+    ASSERT_TRUE(p.Ok);
+    EXPECT_EQ(p.Version, "GIF87a");
+    ASSERT_EQ(p.Frames.size(), 1u);
+    EXPECT_EQ(p.Frames[0], g.Frames[static_cast<std::size_t>(k)]) << "frame " << k;
+  }
+  // The same arguments, the same bytes.
+  const auto again = dir.Path() / "again.gif";
+  ASSERT_EQ(Cli("render" + view + " --jd " + Jd(first) +
+                " --animate --step 3.7 --count 3 --delay 250 --out " + Quoted(again))
+                .exitCode,
+            0);
+  EXPECT_EQ(fixture::ReadAll(again), fixture::ReadAll(movie));
+}
+
+// PNG and GIF hold one picture; the English caption differs from the German one only outside
+// the disc.
+TEST(CliRenderDisc, PngGifAndCaptionLanguage) {
+  fixture::ScratchDir dir;
+  const auto gif = dir.Path() / "d.gif", png = dir.Path() / "d.png",
+             english = dir.Path() / "en.gif";
+  const std::string args = "render --view disc --date 3.2.2027 --time 21.30 --size 320x256 --out ";
+  ASSERT_EQ(Cli(args + Quoted(gif)).exitCode, 0);
+  ASSERT_EQ(Cli(args + Quoted(png)).exitCode, 0);
+  const Gif g = ReadGif(gif);
+  ASSERT_TRUE(g.Ok);
+  QImage image;
+  ASSERT_TRUE(image.load(QString::fromStdString(png.string()), "PNG"));
+  ASSERT_EQ(image.width(), 320);
+  ASSERT_EQ(image.height(), 256);
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+  // The GIF's colours are the PNG's.
+  GifFileType* file = DGifOpenFileName(gif.c_str(), nullptr);
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(DGifSlurp(file), GIF_OK);
+  int captionPixels = 0;
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 320; ++x) {
+      const GifColorType& c =
+          file->SColorMap->Colors[g.Frames[0][static_cast<std::size_t>(y) * 320 + x]];
+      const QRgb p = rgb.pixel(x, y);
+      ASSERT_EQ(qRed(p), c.Red);
+      ASSERT_EQ(qGreen(p), c.Green);
+      ASSERT_EQ(qBlue(p), c.Blue);
+      captionPixels += g.Frames[0][static_cast<std::size_t>(y) * 320 + x] >= GreyLevels;
+    }
+  DGifCloseFile(file, nullptr);
+  EXPECT_GT(captionPixels, 200);
+
+  setenv("LC_ALL", "en_GB.UTF-8", 1);
+  const Outcome r = Cli(args + Quoted(english));
+  unsetenv("LC_ALL");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Gif e = ReadGif(english);
+  ASSERT_TRUE(e.Ok);
+  int differ = 0;
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 320; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * 320 + x;
+      if (e.Frames[0][i] == g.Frames[0][i]) continue;
+      ++differ;
+      EXPECT_GT(std::hypot(x + 0.5 - 160, y + 0.5 - 128), 0.45 * 256 + 1) << x << "," << y;
+    }
+  EXPECT_GT(differ, 20);
+}
+
+TEST(CliRenderDisc, WrongArgumentsAreUsageErrors) {
+  cli_test::ExpectUsageErrors({
+      {"render --view disc --jd 2461400 --out x.txt", "--out"},
+      {"render --view disc --jd 2461400", "--out"},
+      {"render --view disc --out x.png", "--jd"},
+      {"render --view disc --jd 2461400 --size 63x100 --out x.png", "--size"},
+      {"render --view disc --jd 2461400 --size 100x5000 --out x.png", "--size"},
+      {"render --view disc --jd 2461400 --orient south --out x.png", "--orient"},
+      {"render --view disc --jd 2461400 --orient zenith --out x.png", "--orient"},
+      {"render --view disc --jd 2461400 --flip z --out x.png", "--flip"},
+      {"render --view disc --jd 2461400 --shading phong --out x.png", "--shading"},
+      {"render --view disc --jd 2461400 --grid 0 --out x.png", "--grid"},
+      {"render --view disc --jd 2461400 --observer 91,0 --out x.png", "--observer"},
+      {"render --view disc --jd 2461400 --animate --out x.png", "--animate"},
+      {"render --view disc --jd 2461400 --count 5 --out x.gif", "--count"},
+      {"render --view disc --jd 2461400 --animate --count 0 --out x.gif", "--count"},
+      {"render --view disc --jd 2461400 --animate --step nan --out x.gif", "--step"},
+      {"render --view disc --jd 2461400 --batches 3 --out x.gif", "--batches"},
+      {"render --view globe --jd 2461400 --out x.gif", "--view"},
+  });
+}
+
+}  // namespace
