@@ -10,6 +10,12 @@ void Table(int argc, char** argv);
 extern const char* const ExtremesUsage;
 void Extremes(int argc, char** argv);
 
+extern const char* const FeatureUsage;
+void Feature(int argc, char** argv);
+
+extern const char* const LimbUsage;
+void Limb(int argc, char** argv);
+
 extern const char* const RenderUsage;
 // Draws; only in the render program, which libration-cli starts in its place for the command.
 void Render(int argc, char** argv);

@@ -22,6 +22,8 @@ struct Command {
 const Command Commands[] = {
     {"table", &cli::TableUsage, cli::Table},
     {"extremes", &cli::ExtremesUsage, cli::Extremes},
+    {"feature", &cli::FeatureUsage, cli::Feature},
+    {"limb", &cli::LimbUsage, cli::Limb},
     {"render", &cli::RenderUsage, cli::StartRenderProgram},
 };
 

@@ -1,0 +1,342 @@
+#include "astro/features.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+
+#include "astro/angles.h"
+#include "common/io_error.h"
+#include "common/number_text.h"
+#include "common/regular_file.h"
+
+namespace astro {
+
+const char GazetteerPath[] = LIBRATION_GAZETTEER_PATH;
+
+namespace {
+
+// Bounds of the reader: the real file has about 9,000 lines of at most 80 bytes.
+constexpr std::size_t MaxLineBytes = 1024;
+constexpr std::size_t MaxFeatures = 100000;
+constexpr std::size_t MaxFileBytes = 16u << 20;
+constexpr std::size_t FieldCount = 5;
+
+[[noreturn]] void Malformed(const std::string& path, std::int64_t line, const std::string& what) {
+  throw IoError(path, "line " + std::to_string(line) + ": " + what);
+}
+
+// The whole number in the field, within low .. high, or an error naming the field.
+double Number(std::string_view field, const char* what, double low, double high,
+              const std::string& path, std::int64_t line) {
+  const auto v = common::ParseReal(field);
+  if (!v)
+    Malformed(path, line, std::string(what) + " \"" + std::string(field) + "\" is not a number");
+  if (!(*v >= low && *v <= high)) {
+    Malformed(path, line,
+              std::string(what) + " " + std::string(field) + " is outside " +
+                  std::to_string(static_cast<int>(low)) + " .. " +
+                  std::to_string(static_cast<int>(high)));
+  }
+  return *v;
+}
+
+// True when the text is valid UTF-8 without control characters.
+bool CleanUtf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x20 || c == 0x7f) return false;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t n = 0;
+    std::uint32_t cp = 0;
+    if (c >= 0xc2 && c <= 0xdf) {
+      n = 1;
+      cp = c & 0x1fu;
+    } else if (c >= 0xe0 && c <= 0xef) {
+      n = 2;
+      cp = c & 0x0fu;
+    } else if (c >= 0xf0 && c <= 0xf4) {
+      n = 3;
+      cp = c & 0x07u;
+    } else {
+      return false;
+    }
+    if (i + n >= s.size()) return false;
+    for (std::size_t k = 1; k <= n; ++k) {
+      const auto d = static_cast<unsigned char>(s[i + k]);
+      if ((d & 0xc0u) != 0x80u) return false;
+      cp = (cp << 6) | (d & 0x3fu);
+    }
+    // Overlong forms, surrogates and code points beyond U+10FFFF.
+    if ((n == 2 && cp < 0x800) || (n == 3 && (cp < 0x10000 || cp > 0x10ffff)) ||
+        (cp >= 0xd800 && cp <= 0xdfff)) {
+      return false;
+    }
+    i += n + 1;
+  }
+  return true;
+}
+
+LunarFeature ParseLine(std::string_view line, const std::string& path, std::int64_t number) {
+  std::string_view fields[FieldCount];
+  std::size_t count = 0;
+  for (std::size_t start = 0;;) {
+    const std::size_t tab = line.find('\t', start);
+    if (count == FieldCount) {
+      Malformed(path, number, "more than 5 tab-separated fields");
+    }
+    fields[count++] = line.substr(start, tab == std::string_view::npos ? tab : tab - start);
+    if (tab == std::string_view::npos) break;
+    start = tab + 1;
+  }
+  if (count != FieldCount) {
+    Malformed(path, number, std::to_string(count) + " tab-separated fields instead of 5");
+  }
+  LunarFeature f;
+  if (fields[0].empty() || fields[0].front() == ' ' || fields[0].back() == ' ' ||
+      !CleanUtf8(fields[0])) {
+    Malformed(path, number, "the name is empty, has blanks at its ends or is not clean UTF-8");
+  }
+  f.name = std::string(fields[0]);
+  const bool typeOk = !fields[1].empty() && fields[1].front() != ' ' && fields[1].back() != ' ' &&
+                      std::all_of(fields[1].begin(), fields[1].end(),
+                                  [](char c) { return (c >= 'a' && c <= 'z') || c == ' '; });
+  if (!typeOk)
+    Malformed(path, number, "the type \"" + std::string(fields[1]) + "\" is not lower-case words");
+  f.type = std::string(fields[1]);
+  f.latitude = Number(fields[2], "latitude", -90, 90, path, number);
+  f.longitude = Number(fields[3], "longitude", -180, 180, path, number);
+  f.diameter = Number(fields[4], "diameter", 0, 11000, path, number);
+  return f;
+}
+
+// The base letters of U+00C0 .. U+017F; '?' marks a letter that folds into two ('*' one that is
+// no letter and stays as it is).
+constexpr std::string_view Latin1Base =
+    "aaaaaa?ceeeeiiiidnooooo*ouuuuy??aaaaaa?ceeeeiiiidnooooo*ouuuuy?y";
+constexpr std::string_view ExtendedABase =
+    "aaaaaaccccccccddddeeeeeeeeeegggggggghhhhiiiiiiiiii??jjkkklllllll"
+    "lllnnnnnnnnnoooooo??rrrrrrssssssssttttttuuuuuuuuuuuuwwyyyzzzzzzs";
+
+static_assert(Latin1Base.size() == 0x100 - 0xc0 && ExtendedABase.size() == 0x180 - 0x100);
+
+std::string_view DoubleLetter(std::uint32_t cp) {
+  switch (cp) {
+    case 0xc6:
+    case 0xe6:
+      return "ae";
+    case 0xde:
+    case 0xfe:
+      return "th";
+    case 0xdf:
+      return "ss";
+    case 0x132:
+    case 0x133:
+      return "ij";
+    case 0x152:
+    case 0x153:
+      return "oe";
+    default:
+      return {};
+  }
+}
+
+// Levenshtein distance, by one row.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+constexpr std::size_t NearestCount = 5;
+
+// Up to five of the candidates, the shortest names first, then by name.
+std::vector<const LunarFeature*> Shortest(std::vector<const LunarFeature*> candidates) {
+  std::sort(candidates.begin(), candidates.end(), [](const LunarFeature* a, const LunarFeature* b) {
+    if (a->name.size() != b->name.size()) return a->name.size() < b->name.size();
+    return a->name < b->name;
+  });
+  if (candidates.size() > NearestCount) candidates.resize(NearestCount);
+  return candidates;
+}
+
+// Degrees in [0, 360).
+double DegreesIn360(double radians) {
+  double d = std::fmod(Degrees(radians), 360.0);
+  if (d < 0) d += 360;
+  return d >= 360 ? 0 : d;
+}
+
+}  // namespace
+
+std::vector<LunarFeature> ReadGazetteer(const std::string& path) {
+  common::RegularFile file(path);
+  common::LineReader lines(file);
+  std::vector<LunarFeature> features;
+  std::unordered_set<std::string> names;
+  std::string line;
+  std::int64_t number = 0;
+  std::size_t bytes = 0;
+  while (lines.Next(line)) {
+    ++number;
+    bytes += line.size() + 1;
+    if (bytes > MaxFileBytes) Malformed(path, number, "the file is larger than 16 MB");
+    if (line.size() > MaxLineBytes) Malformed(path, number, "the line is longer than 1024 bytes");
+    if (!line.empty() && line.front() == '#') continue;
+    if (line.empty()) Malformed(path, number, "an empty line");
+    if (features.size() == MaxFeatures) Malformed(path, number, "more than 100000 features");
+    LunarFeature f = ParseLine(line, path, number);
+    if (!names.insert(f.name).second) Malformed(path, number, "\"" + f.name + "\" is there twice");
+    features.push_back(std::move(f));
+  }
+  if (features.empty()) throw IoError(path, "no feature in the file");
+  return features;
+}
+
+std::string FoldName(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  for (std::size_t i = 0; i < name.size();) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (c < 0x80) {
+      out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    // Two-byte sequences hold every code point folded here; anything else passes as it is.
+    if (c >= 0xc2 && c <= 0xdf && i + 1 < name.size() &&
+        (static_cast<unsigned char>(name[i + 1]) & 0xc0u) == 0x80u) {
+      const std::uint32_t cp =
+          ((c & 0x1fu) << 6) | (static_cast<unsigned char>(name[i + 1]) & 0x3fu);
+      char base = 0;
+      if (cp >= 0xc0 && cp <= 0xff) base = Latin1Base[cp - 0xc0];
+      if (cp >= 0x100 && cp <= 0x17f) base = ExtendedABase[cp - 0x100];
+      if (cp >= 0x300 && cp <= 0x36f) {
+        i += 2;  // a combining mark: the letter before it stands for both
+        continue;
+      }
+      if (base == '?') {
+        out += DoubleLetter(cp);
+        i += 2;
+        continue;
+      }
+      if (base != 0 && base != '*') {
+        out += base;
+        i += 2;
+        continue;
+      }
+    }
+    out += name[i];
+    ++i;
+  }
+  return out;
+}
+
+FeatureLookup FindFeature(const std::vector<LunarFeature>& all, std::string_view name) {
+  FeatureLookup result;
+  if (name.empty()) return result;
+  for (const LunarFeature& f : all) {
+    if (f.name == name) {
+      result.found = &f;
+      return result;
+    }
+  }
+  const std::string folded = FoldName(name);
+  std::vector<const LunarFeature*> same, prefixed;
+  std::vector<std::string> foldedNames;
+  foldedNames.reserve(all.size());
+  for (const LunarFeature& f : all) {
+    foldedNames.push_back(FoldName(f.name));
+    const std::string& g = foldedNames.back();
+    if (g == folded) same.push_back(&f);
+    if (g.size() > folded.size() && g.compare(0, folded.size(), folded) == 0) {
+      prefixed.push_back(&f);
+    }
+  }
+  for (const auto* candidates : {&same, &prefixed}) {
+    if (candidates->size() == 1) {
+      result.found = candidates->front();
+      return result;
+    }
+    if (candidates->size() > 1) {
+      result.ambiguous = true;
+      result.nearest = Shortest(*candidates);
+      return result;
+    }
+  }
+  // Nothing matches: the nearest names by edit distance, then by name.
+  std::vector<std::pair<std::size_t, const LunarFeature*>> ranked;
+  ranked.reserve(all.size());
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    ranked.emplace_back(EditDistance(folded, foldedNames[k]), &all[k]);
+  }
+  const std::size_t n = std::min(NearestCount, ranked.size());
+  std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(n), ranked.end(),
+                    [](const auto& a, const auto& b) {
+                      if (a.first != b.first) return a.first < b.first;
+                      return a.second->name < b.second->name;
+                    });
+  for (std::size_t k = 0; k < n; ++k) result.nearest.push_back(ranked[k].second);
+  return result;
+}
+
+FeatureGeometry FeatureGeometryAt(double latitude, double longitude, const EphemerisResult& e) {
+  FeatureGeometry g;
+  const double cosLat = std::cos(latitude), sinLat = std::sin(latitude);
+
+  // Angle between the point and a place (lat, lon) on the sphere, by atan2 of the cross and dot
+  // products, accurate near 0 and 180 alike.
+  auto angleTo = [&](double lat, double lon) {
+    const double dLon = longitude - lon;
+    const double cosB = std::cos(lat), sinB = std::sin(lat);
+    const double east = cosLat * std::sin(dLon);
+    const double north = cosB * sinLat - sinB * cosLat * std::cos(dLon);
+    const double along = sinB * sinLat + cosB * cosLat * std::cos(dLon);
+    return std::atan2(std::hypot(east, north), along);
+  };
+
+  g.sun_elevation = 90 - Degrees(angleTo(e.SubsolarB, e.SubsolarL));
+  g.sun_rising = std::sin(e.SubsolarL - longitude) > 0;
+  g.distance = Degrees(angleTo(e.LibrationB, e.LibrationL));
+  g.mean_distance = Degrees(angleTo(0, 0));
+
+  const double dLon = longitude - e.LibrationL;
+  const double cosB = std::cos(e.LibrationB), sinB = std::sin(e.LibrationB);
+  const double xi = cosLat * std::sin(dLon);
+  const double eta = cosB * sinLat - sinB * cosLat * std::cos(dLon);
+  const double cosP = std::cos(e.PositionAngle), sinP = std::sin(e.PositionAngle);
+  g.disc_x = xi * cosP - eta * sinP;
+  g.disc_y = xi * sinP + eta * cosP;
+  if (g.disc_x != 0 || g.disc_y != 0) {
+    const double pa = std::atan2(-g.disc_x, g.disc_y);
+    g.position_angle_sky = DegreesIn360(pa);
+    g.axis_angle = DegreesIn360(pa - e.PositionAngle);
+  }
+  return g;
+}
+
+EphemerisResult SeenFrom(const EphemerisResult& geocentric, const TopocentricMoon& topocentric) {
+  EphemerisResult e = geocentric;
+  e.LibrationL = topocentric.LibrationL;
+  e.LibrationB = topocentric.LibrationB;
+  e.PositionAngle = topocentric.PositionAngle;
+  return e;
+}
+
+}  // namespace astro

@@ -1,0 +1,314 @@
+// libration-cli feature: the Sun over a named lunar feature, its distance from the centre of the
+// disc and its place on the disc, for a series of instants, as CSV rows; and the list of names.
+
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "astro/angles.h"
+#include "astro/features.h"
+#include "astro/libration.h"
+#include "cli/cli_common.h"
+#include "cli/commands.h"
+#include "cli/feature_common.h"
+
+namespace cli {
+
+const char* const FeatureUsage =
+    "usage: libration-cli feature NAME (--jd JD | --date D.M.YYYY [--time HH.MM])\n"
+    "                             [--step DAYS] [--count N] [--observer LAT,LON[,HEIGHT]]\n"
+    "                             [--jobs N] [--planet-dir DIR] [--gazetteer FILE]\n"
+    "       libration-cli feature --at LAT,LON (--jd JD | --date ...) [the same options]\n"
+    "       libration-cli feature --list [TEXT] [--gazetteer FILE]\n"
+    "\n"
+    "Prints one CSV row per instant for a named feature of the Moon (IAU/USGS gazetteer):\n"
+    "jd,datetime_mez,name,sun_elevation,sun_rising,distance,mean_distance,disc_x,disc_y,\n"
+    "position_angle_sky,axis_angle.\n"
+    "\n"
+    "  NAME               the feature: its exact name, or the name without case and\n"
+    "                     diacritics (\"schrodinger\"), or a prefix that fits one name only\n"
+    "  --at LAT,LON       instead of NAME: the point at selenographic latitude (north\n"
+    "                     positive, -90 to 90) and longitude (east positive, -180 to 360),\n"
+    "                     degrees; its name column stays empty\n"
+    "  --jd JD            first instant as a Julian Day (UT)\n"
+    "  --date D.M.YYYY    first instant as a civil date (astronomical year), with\n"
+    "  --time HH.MM       the time of day in MEZ (UT + 1 h), hh.mm form; default 0.00\n"
+    "  --step DAYS        days from one row to the next (default 1)\n"
+    "  --count N          number of rows (default 1)\n"
+    "  --observer LAT,LON[,HEIGHT]\n"
+    "                     the values seen from this place instead of the Earth's centre\n"
+    "                     (as for table), and a last column moon_altitude\n"
+    "  --jobs N           rows computed on N threads (default: the processors this process may\n"
+    "                     use); the output is the same for every N\n"
+    "  --planet-dir DIR   directory of PLANETS.NDX and PLANETS.DAT instead of the built-in one\n"
+    "  --gazetteer FILE   the gazetteer to read instead of the installed one\n"
+    "  --list [TEXT]      the features whose names contain TEXT (without case and\n"
+    "                     diacritics; all without TEXT): name,type,latitude,longitude,\n"
+    "                     diameter_km\n"
+    "  --help             this text\n"
+    "\n"
+    "sun_elevation is the Sun's altitude above the feature's horizon (above 0 it is lit),\n"
+    "sun_rising 1 while the Sun still climbs there (the morning side), 0 from local noon on;\n"
+    "distance the angle from the sub-observer point, the centre of the disc (below 90 the\n"
+    "feature faces the observer), mean_distance that from the mean centre (0, 0): the\n"
+    "difference is what the libration gains. disc_x and disc_y place it on the disc, in disc\n"
+    "radii, x towards the sky's west and y towards its north (north up, east left, as without\n"
+    "optics); position_angle_sky is its direction from the disc centre, from the north point\n"
+    "through east, axis_angle the same from the Moon's north pole. Angles in degrees.\n"
+    "An unknown or ambiguous NAME ends with exit code 2 and the nearest names.\n";
+
+namespace {
+
+constexpr std::int64_t MaxJobs = 1024;
+// Rows formed between two writes: each thread takes a contiguous part.
+constexpr std::int64_t RowsPerRound = 16384;
+
+struct FeatureOptions {
+  FirstInstant first;
+  double step = 1;
+  std::int64_t count = 1;
+  std::optional<astro::Observer> observer;
+  std::int64_t jobs = 0;
+  std::string planetDir = astro::PlanetDataDirectory;
+  std::string gazetteer = astro::GazetteerPath;
+  std::optional<std::string> name;
+  std::optional<std::pair<double, double>> at;  // latitude, longitude, degrees
+  bool list = false;
+};
+
+// LAT,LON on the Moon in degrees; nothing otherwise.
+std::optional<std::pair<double, double>> ParseMoonPlace(std::string_view s) {
+  const std::size_t comma = s.find(',');
+  if (comma == std::string_view::npos) return std::nullopt;
+  const auto lat = ParseReal(s.substr(0, comma));
+  const auto lon = ParseReal(s.substr(comma + 1));
+  if (!lat || !lon || !(*lat >= -90 && *lat <= 90) || !(*lon >= -180 && *lon <= 360)) {
+    return std::nullopt;
+  }
+  return std::pair{*lat, *lon};
+}
+
+FeatureOptions ParseFeatureOptions(int argc, char** argv) {
+  FeatureOptions o;
+  ArgReader args(argc, argv);
+  bool instantGiven = false, seriesGiven = false;
+  while (args.Next()) {
+    const std::string& opt = args.Name();
+    if (!opt.starts_with("--")) {
+      if (o.name) throw UsageError{"\"" + opt + "\": only one name (quote a name with blanks)"};
+      if (opt.empty()) throw UsageError{"the feature's name is empty"};
+      o.name = opt;
+    } else if (o.first.Accept(args)) {
+      instantGiven = true;
+    } else if (opt == "--step") {
+      o.step = args.Days();
+      seriesGiven = true;
+    } else if (opt == "--count") {
+      o.count = args.WholeNumber(1, INT64_MAX, "a whole number of at least 1");
+      seriesGiven = true;
+    } else if (opt == "--observer") {
+      o.observer = ObserverOption(args);
+      seriesGiven = true;
+    } else if (opt == "--jobs") {
+      o.jobs = args.WholeNumber(1, MaxJobs, "a whole number from 1 to 1024");
+      seriesGiven = true;
+    } else if (opt == "--planet-dir") {
+      const auto v = args.Value();
+      if (v.empty()) throw args.Bad(v, "a directory");
+      o.planetDir = std::string(v);
+      if (o.planetDir.back() != '/') o.planetDir += '/';
+      seriesGiven = true;
+    } else if (opt == "--gazetteer") {
+      const auto v = args.Value();
+      if (v.empty()) throw args.Bad(v, "a file");
+      o.gazetteer = std::string(v);
+    } else if (opt == "--at") {
+      const auto v = args.Value();
+      o.at = ParseMoonPlace(v);
+      if (!o.at) {
+        throw args.Bad(v,
+                       "LAT,LON on the Moon: latitude -90 to 90, longitude -180 to 360 "
+                       "(degrees, decimal point)");
+      }
+    } else if (opt == "--list") {
+      o.list = true;
+    } else {
+      throw args.Unknown();
+    }
+  }
+  if (o.list) {
+    if (o.at) throw UsageError{"--list: takes no --at"};
+    if (instantGiven || seriesGiven) {
+      throw UsageError{"--list: prints names only and takes no instant or observer"};
+    }
+    return o;
+  }
+  if (o.at && o.name) throw UsageError{"--at: give either a NAME or --at, not both"};
+  if (!o.at && !o.name) throw UsageError{"missing the feature: give a NAME or --at LAT,LON"};
+  o.first.Check();
+  CheckInstants(o.first, o.step, o.count);
+  return o;
+}
+
+std::int64_t UsableProcessors() {
+  const unsigned n = std::thread::hardware_concurrency();
+  return std::clamp<std::int64_t>(n == 0 ? 1 : n, 1, MaxJobs);
+}
+
+// The rows of the Julian Days jds[begin, end) for the point, appended to out.
+void FormRows(std::string& out, const std::vector<double>& jds, std::size_t begin, std::size_t end,
+              const std::string& nameField, double lat, double lon, const astro::PlanetTerms& earth,
+              const std::optional<astro::Observer>& observer) {
+  char number[512];
+  auto put = [&](double v) {
+    char* p = PutFixed6(number, number + sizeof number, v);
+    out.append(number, p);
+  };
+  using astro::Degrees;
+  for (std::size_t k = begin; k < end; ++k) {
+    const double jd = jds[k];
+    const MoonSeen seen = MoonAt(jd, earth, observer);
+    const astro::FeatureGeometry g = astro::FeatureGeometryAt(lat, lon, seen.ephemeris);
+    put(jd);
+    const int n = FormatDateTime(number, sizeof number, jd);
+    out.append(number, static_cast<std::size_t>(n));
+    out += ',';
+    out += nameField;
+    out += ',';
+    put(g.sun_elevation);
+    out += g.sun_rising ? "1," : "0,";
+    for (double v :
+         {g.distance, g.mean_distance, g.disc_x, g.disc_y, g.position_angle_sky, g.axis_angle}) {
+      put(v);
+    }
+    if (observer) put(Degrees(seen.altitude));
+    out.back() = '\n';
+  }
+}
+
+void WriteSeries(Output& out, const FeatureOptions& o, const std::string& nameField, double lat,
+                 double lon, const astro::PlanetTerms& earth) {
+  const std::int64_t jobs = o.jobs == 0 ? UsableProcessors() : o.jobs;
+  std::vector<double> jds;
+  std::vector<std::string> parts;
+  double jd = o.first.JulianDay();
+  for (std::int64_t done = 0; done < o.count;) {
+    // The Julian Days by the same sequential sum for every number of threads.
+    const std::int64_t rows = std::min(RowsPerRound, o.count - done);
+    jds.resize(static_cast<std::size_t>(rows));
+    for (std::int64_t k = 0; k < rows; ++k) {
+      if (done + k > 0) jd += o.step;
+      jds[static_cast<std::size_t>(k)] = jd;
+    }
+    const std::int64_t threads = std::clamp<std::int64_t>(rows / 256, 1, jobs);
+    parts.assign(static_cast<std::size_t>(threads), std::string());
+    auto range = [&](std::int64_t t) {
+      return std::pair{static_cast<std::size_t>(rows * t / threads),
+                       static_cast<std::size_t>(rows * (t + 1) / threads)};
+    };
+    std::vector<std::thread> workers;
+    std::vector<std::exception_ptr> errors(static_cast<std::size_t>(threads));
+    try {
+      for (std::int64_t t = 1; t < threads; ++t) {
+        workers.emplace_back([&, t] {
+          const auto [b, e] = range(t);
+          try {
+            FormRows(parts[static_cast<std::size_t>(t)], jds, b, e, nameField, lat, lon, earth,
+                     o.observer);
+          } catch (...) {
+            errors[static_cast<std::size_t>(t)] = std::current_exception();
+          }
+        });
+      }
+    } catch (const std::system_error&) {
+      // Fewer threads: the parts not started are formed below.
+    }
+    const auto [b, e] = range(0);
+    try {
+      FormRows(parts[0], jds, b, e, nameField, lat, lon, earth, o.observer);
+    } catch (...) {
+      errors[0] = std::current_exception();
+    }
+    for (std::thread& w : workers) w.join();
+    for (const std::exception_ptr& x : errors) {
+      if (x) std::rethrow_exception(x);
+    }
+    for (std::int64_t t = static_cast<std::int64_t>(workers.size()) + 1; t < threads; ++t) {
+      const auto [b2, e2] = range(t);
+      FormRows(parts[static_cast<std::size_t>(t)], jds, b2, e2, nameField, lat, lon, earth,
+               o.observer);
+    }
+    for (const std::string& p : parts) out.Append(p);
+    done += rows;
+  }
+}
+
+void List(const FeatureOptions& o) {
+  const std::vector<astro::LunarFeature> all = astro::ReadGazetteer(o.gazetteer);
+  const std::string text = astro::FoldName(o.name.value_or(""));
+  std::string rows = "name,type,latitude,longitude,diameter_km\n";
+  std::size_t found = 0;
+  for (const astro::LunarFeature& f : all) {
+    if (astro::FoldName(f.name).find(text) == std::string::npos) continue;
+    ++found;
+    AppendCsvField(rows, f.name);
+    rows += ',';
+    AppendCsvField(rows, f.type);
+    for (double v : {f.latitude, f.longitude, f.diameter}) {
+      rows += ',';
+      AppendShortest(rows, v);
+    }
+    rows += '\n';
+  }
+  if (found == 0) {
+    const astro::FeatureLookup near = astro::FindFeature(all, *o.name);
+    throw UsageError{
+        "no feature name contains \"" + *o.name + "\"" +
+        (near.nearest.empty() ? "" : "; the nearest names: " + NameList(near.nearest))};
+  }
+  Output out;
+  out.Append(rows);
+  out.Finish();
+}
+
+}  // namespace
+
+void Feature(int argc, char** argv) {
+  const FeatureOptions o = ParseFeatureOptions(argc, argv);
+  std::signal(SIGPIPE, SIG_IGN);
+  if (o.list) {
+    List(o);
+    return;
+  }
+  std::string nameField;
+  double lat = 0, lon = 0;
+  if (o.name) {
+    const std::vector<astro::LunarFeature> all = astro::ReadGazetteer(o.gazetteer);
+    const astro::LunarFeature& f = ResolveFeature(all, *o.name);
+    AppendCsvField(nameField, f.name);
+    lat = f.latitude;
+    lon = f.longitude;
+  } else {
+    lat = o.at->first;
+    lon = o.at->second;
+  }
+  // Every failure so far leaves nothing on standard output.
+  const astro::PlanetTerms earth = astro::ReadEarthTerms(o.planetDir);
+  Output out;
+  out.Append(std::string_view(
+      "jd,datetime_mez,name,sun_elevation,sun_rising,distance,mean_distance,disc_x,disc_y,"
+      "position_angle_sky,axis_angle"));
+  out.Append(o.observer ? std::string_view(",moon_altitude\n") : std::string_view("\n"));
+  WriteSeries(out, o, nameField, static_cast<double>(lat * astro::DegToRad),
+              static_cast<double>(lon * astro::DegToRad), earth);
+  out.Finish();
+}
+
+}  // namespace cli

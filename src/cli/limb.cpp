@@ -1,0 +1,173 @@
+// libration-cli limb: the named features that stand near the limb of the Moon at an instant,
+// the largest first, as CSV rows.
+
+#include <algorithm>
+#include <csignal>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "astro/angles.h"
+#include "astro/features.h"
+#include "astro/libration.h"
+#include "cli/cli_common.h"
+#include "cli/commands.h"
+#include "cli/feature_common.h"
+
+namespace cli {
+
+const char* const LimbUsage =
+    "usage: libration-cli limb (--jd JD | --date D.M.YYYY [--time HH.MM])\n"
+    "                          [--observer LAT,LON[,HEIGHT]] [--within DEG]\n"
+    "                          [--min-diameter KM] [--type TYPE[,TYPE...]]\n"
+    "                          [--planet-dir DIR] [--gazetteer FILE]\n"
+    "\n"
+    "Prints the named features of the Moon (IAU/USGS gazetteer) whose centres lie within DEG\n"
+    "degrees of the limb at the instant, on either side, the largest first:\n"
+    "name,type,diameter_km,limb_distance,position_angle_sky,axis_angle,sun_elevation.\n"
+    "\n"
+    "  --jd JD            the instant as a Julian Day (UT)\n"
+    "  --date D.M.YYYY    the instant as a civil date (astronomical year), with\n"
+    "  --time HH.MM       the time of day in MEZ (UT + 1 h), hh.mm form; default 0.00\n"
+    "  --observer LAT,LON[,HEIGHT]\n"
+    "                     the limb seen from this place instead of the Earth's centre (as\n"
+    "                     for table)\n"
+    "  --within DEG       the largest distance from the limb, 0 to 90 degrees (default 5)\n"
+    "  --min-diameter KM  the smallest diameter, 0 to 11000 km (default 20)\n"
+    "  --type TYPE,...    only these types, as the gazetteer names them: crater, mare, mons,\n"
+    "                     lacus, sinus, rima, vallis, \"satellite feature\", ... (default all)\n"
+    "  --planet-dir DIR   directory of PLANETS.NDX and PLANETS.DAT instead of the built-in one\n"
+    "  --gazetteer FILE   the gazetteer to read instead of the installed one\n"
+    "  --help             this text\n"
+    "\n"
+    "limb_distance is 90 minus the feature's distance from the centre of the disc, in degrees:\n"
+    "positive on the visible side, negative behind the limb. position_angle_sky is the\n"
+    "feature's direction from the disc centre, from the north point through east, axis_angle\n"
+    "the same from the Moon's north pole; sun_elevation the Sun's altitude over the feature\n"
+    "(above 0 it is lit). Equal diameters go by name.\n";
+
+namespace {
+
+struct LimbOptions {
+  FirstInstant first;
+  std::optional<astro::Observer> observer;
+  double within = 5;
+  double minDiameter = 20;
+  std::vector<std::string> types;  // empty: all
+  std::string planetDir = astro::PlanetDataDirectory;
+  std::string gazetteer = astro::GazetteerPath;
+};
+
+double Bounded(ArgReader& args, double low, double high, const char* expected) {
+  const auto v = args.Value();
+  const auto x = ParseDecimal(v);
+  if (!x || !(*x >= low && *x <= high)) throw args.Bad(v, expected);
+  return *x;
+}
+
+LimbOptions ParseLimbOptions(int argc, char** argv) {
+  LimbOptions o;
+  ArgReader args(argc, argv);
+  while (args.Next()) {
+    const std::string& opt = args.Name();
+    if (o.first.Accept(args)) {
+    } else if (opt == "--observer") {
+      o.observer = ObserverOption(args);
+    } else if (opt == "--within") {
+      o.within = Bounded(args, 0, 90, "degrees from 0 to 90");
+    } else if (opt == "--min-diameter") {
+      o.minDiameter = Bounded(args, 0, 11000, "kilometres from 0 to 11000");
+    } else if (opt == "--type") {
+      const auto v = args.Value();
+      o.types.clear();
+      for (std::size_t start = 0;;) {
+        const std::size_t comma = v.find(',', start);
+        const std::string_view type = v.substr(start, comma - start);
+        if (type.empty()) throw args.Bad(v, "feature types separated by commas");
+        o.types.emplace_back(type);
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+      }
+    } else if (opt == "--planet-dir") {
+      const auto v = args.Value();
+      if (v.empty()) throw args.Bad(v, "a directory");
+      o.planetDir = std::string(v);
+      if (o.planetDir.back() != '/') o.planetDir += '/';
+    } else if (opt == "--gazetteer") {
+      const auto v = args.Value();
+      if (v.empty()) throw args.Bad(v, "a file");
+      o.gazetteer = std::string(v);
+    } else {
+      throw args.Unknown();
+    }
+  }
+  o.first.Check();
+  CheckInstants(o.first, 0, 1);
+  return o;
+}
+
+struct OnLimb {
+  const astro::LunarFeature* feature;
+  astro::FeatureGeometry geometry;
+};
+
+}  // namespace
+
+void Limb(int argc, char** argv) {
+  const LimbOptions o = ParseLimbOptions(argc, argv);
+  std::signal(SIGPIPE, SIG_IGN);
+  const std::vector<astro::LunarFeature> all = astro::ReadGazetteer(o.gazetteer);
+  // A type the gazetteer does not know is a typing error, not an empty list.
+  std::set<std::string> known;
+  for (const astro::LunarFeature& f : all) known.insert(f.type);
+  for (const std::string& t : o.types) {
+    if (known.count(t) == 0) {
+      std::string names;
+      for (const std::string& k : known) names += (names.empty() ? "" : ", ") + k;
+      throw UsageError{"--type: no feature has the type \"" + t + "\"; the types: " + names};
+    }
+  }
+  const astro::PlanetTerms earth = astro::ReadEarthTerms(o.planetDir);
+  const MoonSeen seen = MoonAt(o.first.JulianDay(), earth, o.observer);
+
+  std::vector<OnLimb> found;
+  for (const astro::LunarFeature& f : all) {
+    if (f.diameter < o.minDiameter) continue;
+    if (!o.types.empty() && std::find(o.types.begin(), o.types.end(), f.type) == o.types.end()) {
+      continue;
+    }
+    const astro::FeatureGeometry g = astro::FeatureGeometryAt(
+        static_cast<double>(f.latitude * astro::DegToRad),
+        static_cast<double>(f.longitude * astro::DegToRad), seen.ephemeris);
+    if (std::fabs(90 - g.distance) <= o.within) found.push_back({&f, g});
+  }
+  std::sort(found.begin(), found.end(), [](const OnLimb& a, const OnLimb& b) {
+    if (a.feature->diameter != b.feature->diameter)
+      return a.feature->diameter > b.feature->diameter;
+    return a.feature->name < b.feature->name;
+  });
+
+  std::string text =
+      "name,type,diameter_km,limb_distance,position_angle_sky,axis_angle,sun_elevation\n";
+  char number[512];
+  for (const OnLimb& l : found) {
+    AppendCsvField(text, l.feature->name);
+    text += ',';
+    AppendCsvField(text, l.feature->type);
+    text += ',';
+    AppendShortest(text, l.feature->diameter);
+    text += ',';
+    for (double v : {90 - l.geometry.distance, l.geometry.position_angle_sky, l.geometry.axis_angle,
+                     l.geometry.sun_elevation}) {
+      text.append(number, PutFixed6(number, number + sizeof number, v));
+    }
+    text.back() = '\n';
+  }
+  Output out;
+  out.Append(text);
+  out.Finish();
+}
+
+}  // namespace cli

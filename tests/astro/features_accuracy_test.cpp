@@ -1,0 +1,182 @@
+// A feature's geometry against NASA SVS's Moon of 2021 (tests/data/truth/README.md): for Mare
+// Orientale, Mare Crisium and two polar craters, the values built from SVS's own sub-Earth point,
+// sub-solar point and axis by plain vector geometry, against the program's ephemeris put through
+// FeatureGeometryAt. Each row prints the largest deviation it found.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "astro/calendar.h"
+#include "astro/features.h"
+#include "astro/libration.h"
+
+using namespace astro;
+
+namespace {
+
+constexpr double Deg = std::numbers::pi / 180;
+
+struct SvsRow {
+  std::string date;
+  double jd;
+  double ra, dec;     // J2000, hours and degrees
+  double slon, slat;  // sub-solar point, degrees
+  double elon, elat;  // sub-Earth point, degrees
+  double axisA;       // position angle from the north of J2000, degrees
+};
+
+std::vector<SvsRow> ReadSvs() {
+  static const std::array<const char*, 12> months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  std::ifstream in(std::string(TRUTH_DATA_DIR) + "svs-moon-2021-weekly.txt");
+  EXPECT_TRUE(in);
+  std::vector<SvsRow> rows;
+  std::string line;
+  std::getline(in, line);  // the column names
+  while (std::getline(in, line)) {
+    std::istringstream s(line);
+    int day, year;
+    std::string month, time, ut;
+    double phase, age, diam, dist;
+    SvsRow r;
+    s >> day >> month >> year >> time >> ut >> phase >> age >> diam >> dist >> r.ra >> r.dec >>
+        r.slon >> r.slat >> r.elon >> r.elat >> r.axisA;
+    const auto m = std::find(months.begin(), months.end(), month);
+    if (!s || m == months.end() || time != "00:00" || ut != "UT") {
+      ADD_FAILURE() << "unreadable row: " << line;
+      continue;
+    }
+    const std::chrono::year_month_day civil{std::chrono::year(year),
+                                            std::chrono::month(unsigned(m - months.begin()) + 1),
+                                            std::chrono::day(unsigned(day))};
+    r.jd = 2440587.5 + std::chrono::sys_days(civil).time_since_epoch().count();
+    r.date = line.substr(0, 11);
+    rows.push_back(r);
+  }
+  return rows;
+}
+
+using Vec = std::array<double, 3>;
+
+Vec Unit(double latDeg, double lonDeg) {
+  return {std::cos(latDeg * Deg) * std::cos(lonDeg * Deg),
+          std::cos(latDeg * Deg) * std::sin(lonDeg * Deg), std::sin(latDeg * Deg)};
+}
+double Dot(const Vec& a, const Vec& b) {
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+Vec Cross(const Vec& a, const Vec& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+Vec Normalised(const Vec& a) {
+  const double n = std::sqrt(Dot(a, a));
+  return {a[0] / n, a[1] / n, a[2] / n};
+}
+double AngleDeg(const Vec& a, const Vec& b) {
+  return std::atan2(std::sqrt(Dot(Cross(a, b), Cross(a, b))), Dot(a, b)) / Deg;
+}
+
+// The geometry from SVS's numbers alone: the disc is the plane across the Earth's direction E,
+// with "up" the Moon's north pole projected into it and "lunar east" up x E; the sky's north lies
+// the position angle P (corrected from the north of J2000 to that of date) away from the axis.
+struct Oracle {
+  double sunElevation, distance, discX, discY, skyAngle, axisAngle;
+  bool rising;
+};
+Oracle FromSvs(const SvsRow& r, double latDeg, double lonDeg) {
+  const Vec v = Unit(latDeg, lonDeg), earth = Unit(r.elat, r.elon), sun = Unit(r.slat, r.slon);
+  const Vec pole = {0, 0, 1};
+  const double years = (r.jd - 2451545.0) / 365.25;
+  const double p =
+      (r.axisA + 20.0431 / 3600 * years * std::sin(r.ra * 15 * Deg) / std::cos(r.dec * Deg)) * Deg;
+  const double k = Dot(pole, earth);
+  const Vec up =
+      Normalised({pole[0] - k * earth[0], pole[1] - k * earth[1], pole[2] - k * earth[2]});
+  const Vec east = Cross(up, earth);
+  const double u = Dot(v, east), w = Dot(v, up);
+  Oracle o;
+  o.sunElevation = 90 - AngleDeg(v, sun);
+  o.distance = AngleDeg(v, earth);
+  o.discX = u * std::cos(p) - w * std::sin(p);
+  o.discY = u * std::sin(p) + w * std::cos(p);
+  o.axisAngle = std::atan2(-u, w) / Deg;
+  o.skyAngle = o.axisAngle + p / Deg;
+  o.rising = Dot(Cross(sun, v), pole) < 0;  // the Sun turns westwards about the pole
+  return o;
+}
+
+// The largest deviation of one quantity.
+struct Worst {
+  Worst(std::string quantity, double largestAllowed)
+      : what(std::move(quantity)), limit(largestAllowed) {}
+  std::string what;
+  double limit;
+  double deviation = 0;
+  std::string where;
+  void Take(double d, const std::string& at) {
+    EXPECT_LE(std::fabs(d), limit) << what << " at " << at;
+    if (std::fabs(d) > deviation) {
+      deviation = std::fabs(d);
+      where = at;
+    }
+  }
+  ~Worst() {
+    std::printf("%-40s largest deviation %.4f (limit %.3f) at %s\n", what.c_str(), deviation, limit,
+                where.c_str());
+  }
+};
+
+}  // namespace
+
+TEST(FeaturesAgainstSvs2021, SunDistanceAndDiscPlaceWithinFiveHundredthsOfADegree) {
+  const std::vector<SvsRow> rows = ReadSvs();
+  ASSERT_EQ(rows.size(), 53u);
+  const std::vector<LunarFeature> all = ReadGazetteer(GazetteerPath);
+  std::vector<EphemerisResult> computed;
+  for (const SvsRow& r : rows) {
+    double ra = 0, dec = 0;
+    EphemerisResult e;
+    LibrationAt(ra, dec, e, JulianCenturies(r.jd), PLANET_FILES_DIR);
+    computed.push_back(e);
+  }
+  int risingCompared = 0, onFarSide = 0;
+  for (const char* name : {"Mare Orientale", "Mare Crisium", "Peary", "Shackleton"}) {
+    const FeatureLookup lookup = FindFeature(all, name);
+    ASSERT_NE(lookup.found, nullptr) << name;
+    const LunarFeature& f = *lookup.found;
+    const std::string n = name;
+    Worst elevation{n + " sun_elevation, deg", 0.05}, distance{n + " distance, deg", 0.05},
+        disc{n + " disc place, deg of arc", 0.05}, sky{n + " position_angle_sky, deg", 0.05},
+        axis{n + " axis_angle, deg", 0.05};
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      const FeatureGeometry g = FeatureGeometryAt(f.latitude * Deg, f.longitude * Deg, computed[k]);
+      const Oracle o = FromSvs(rows[k], f.latitude, f.longitude);
+      elevation.Take(g.sun_elevation - o.sunElevation, rows[k].date);
+      distance.Take(g.distance - o.distance, rows[k].date);
+      // An offset on the disc in radii, as an arc on the sphere seen face-on.
+      disc.Take(std::hypot(g.disc_x - o.discX, g.disc_y - o.discY) / Deg, rows[k].date);
+      // Position angles are as sharp as the place's distance from the disc centre allows.
+      const double scale = std::sin(g.distance * Deg);
+      sky.Take(std::remainder(g.position_angle_sky - o.skyAngle, 360.0) * scale, rows[k].date);
+      axis.Take(std::remainder(g.axis_angle - o.axisAngle, 360.0) * scale, rows[k].date);
+      if (std::fabs(std::sin(computed[k].SubsolarL - f.longitude * Deg)) > 0.01) {
+        EXPECT_EQ(g.sun_rising, o.rising) << name << " at " << rows[k].date;
+        ++risingCompared;
+      }
+      if (g.distance > 90) ++onFarSide;
+    }
+  }
+  EXPECT_GT(risingCompared, 150);
+  // Orientale and the polar craters pass behind the limb: both sides are compared.
+  EXPECT_GT(onFarSide, 20);
+}
