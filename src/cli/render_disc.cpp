@@ -17,11 +17,13 @@
 #include "app/disc_text.h"
 #include "astro/angles.h"
 #include "astro/calendar.h"
+#include "astro/features.h"
 #include "astro/libration.h"
 #include "astro/nutation.h"
 #include "astro/obliquity.h"
 #include "astro/topocentric.h"
 #include "cli/cli_common.h"
+#include "cli/feature_common.h"
 #include "cli/render_disc_texts.h"
 #include "common/io_error.h"
 #include "common/regular_file.h"
@@ -76,26 +78,6 @@ bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
   return true;
 }
 
-// LAT,LON[,HEIGHT] in degrees and metres, each within its range; nothing otherwise.
-std::optional<astro::Observer> ParsePlace(std::string_view s) {
-  double v[3] = {0, 0, 0};
-  int n = 0;
-  for (std::size_t start = 0;; ++n) {
-    const std::size_t comma = s.find(',', start);
-    if (n == 3) return std::nullopt;
-    const auto number = ParseReal(s.substr(start, comma - start));
-    if (!number) return std::nullopt;
-    v[n] = *number;
-    if (comma == std::string_view::npos) break;
-    start = comma + 1;
-  }
-  if (n < 1 || !(v[0] >= -90 && v[0] <= 90) || !(v[1] >= -180 && v[1] < 360) ||
-      !(v[2] >= -500 && v[2] <= 100000))
-    return std::nullopt;
-  return astro::Observer{static_cast<double>(v[0] * astro::DegToRad),
-                         static_cast<double>(v[1] * astro::DegToRad), v[2]};
-}
-
 DiscOptions ParseDiscOptions(int argc, char** argv) {
   DiscOptions o;
   ArgReader args(argc, argv);
@@ -106,12 +88,22 @@ DiscOptions ParseDiscOptions(int argc, char** argv) {
       const auto v = args.Value();
       if (v != "disc") throw args.Bad(v, "disc (or plot, without the disc's options)");
     } else if (opt == "--observer") {
+      o.observer = ObserverOption(args);
+    } else if (opt == "--labels") {
       const auto v = args.Value();
-      o.observer = ParsePlace(v);
-      if (!o.observer)
-        throw args.Bad(v,
-                       "LAT,LON[,HEIGHT]: latitude -90 to 90, longitude -180 to 360 (degrees, "
-                       "decimal point), height -500 to 100000 m");
+      if (v == "none") {
+        o.labels = Labels::None;
+      } else if (v == "limb") {
+        o.labels = Labels::Limb;
+      } else if (v == "terminator") {
+        o.labels = Labels::Terminator;
+      } else {
+        throw args.Bad(v, "limb, terminator or none");
+      }
+    } else if (opt == "--feature") {
+      const auto v = args.Value();
+      if (v.empty()) throw args.Bad(v, "the name of a feature");
+      o.feature = std::string(v);
     } else if (opt == "--orient") {
       const auto v = args.Value();
       if (v == "north") {
@@ -230,9 +222,7 @@ Instant InstantAt(double jd, const DiscOptions& o, const astro::PlanetTerms& ear
   if (o.observer) {
     astro::TopocentricMoon t;
     astro::TopocentricMoonAt(t, *o.observer, jd);
-    in.ephemeris.LibrationL = t.LibrationL;
-    in.ephemeris.LibrationB = t.LibrationB;
-    in.ephemeris.PositionAngle = t.PositionAngle;
+    in.ephemeris = astro::SeenFrom(in.ephemeris, t);
     if (o.orient == Orient::Zenith) rotation = -ParallacticAngle(*o.observer, t, jd);
   }
   in.view.SubObserverL = in.ephemeris.LibrationL;
@@ -245,20 +235,128 @@ Instant InstantAt(double jd, const DiscOptions& o, const astro::PlanetTerms& ear
   return in;
 }
 
+// The features that may be labelled: craters and the maria, lakes, bays and marshes of some
+// size, largest first; and the one to mark.
+struct Gazetteer {
+  std::vector<astro::LunarFeature> labelled;
+  std::optional<astro::LunarFeature> marked;
+};
+
+constexpr double LabelledDiameterKm = 40;
+
+Gazetteer GazetteerFor(const DiscOptions& o) {
+  Gazetteer g;
+  if (o.labels == Labels::None && o.feature.empty()) return g;
+  const std::vector<astro::LunarFeature> all = astro::ReadGazetteer(astro::GazetteerPath);
+  if (!o.feature.empty()) {
+    try {
+      g.marked = ResolveFeature(all, o.feature);
+    } catch (const UsageError& e) {
+      throw UsageError{"--feature: " + e.text};
+    }
+  }
+  if (o.labels == Labels::None) return g;
+  for (const astro::LunarFeature& f : all) {
+    const bool named = f.type == "crater" || f.type == "mare" || f.type == "oceanus" ||
+                       f.type == "lacus" || f.type == "sinus" || f.type == "palus" ||
+                       f.type == "planitia";
+    if (named && f.diameter >= LabelledDiameterKm) g.labelled.push_back(f);
+  }
+  std::stable_sort(g.labelled.begin(), g.labelled.end(),
+                   [](const auto& a, const auto& b) { return a.diameter > b.diameter; });
+  return g;
+}
+
+// A feature to be labelled: its place on the picture (pixels) and the direction (pixels, y
+// down, unit length) in which its label is to stand: outwards across the limb, or into the
+// night across the terminator.
+struct LabelCandidate {
+  const astro::LunarFeature* feature = nullptr;
+  double x = 0, y = 0, dx = 0, dy = 0;
+};
+
+// The marked feature on this frame.
+struct Marked {
+  astro::FeatureGeometry geometry;
+  bool visible = false;
+};
+
 // A frame with what only the pixels need; the texts come after, on the main thread.
 struct Frame {
   Instant instant;
   disc::Picture picture;
+  std::vector<LabelCandidate> candidates;
+  std::optional<Marked> marked;
 };
 
+// Features within this many degrees of the limb (on the near side), or with the Sun within this
+// many degrees of their horizon, are labelled.
+constexpr double LimbBand = 6, TerminatorBand = 4;
+
+std::vector<LabelCandidate> CandidatesOf(const Instant& in, const DiscOptions& o,
+                                         const Gazetteer& g) {
+  std::vector<LabelCandidate> out;
+  const disc::DiscPlace place = disc::PlaceOf(o.width, o.height);
+  // The night's direction on the picture: away from the sub-solar point's projection.
+  const disc::Projected sun = disc::Project(in.view, place, in.view.SubsolarB, in.view.SubsolarL);
+  const double sunLength = std::hypot(sun.DiscX, sun.DiscY);
+  if (o.labels == Labels::Terminator && sunLength < 1e-3) return out;
+  for (const astro::LunarFeature& f : g.labelled) {
+    const double lat = f.latitude * astro::DegToRad, lon = f.longitude * astro::DegToRad;
+    const astro::FeatureGeometry fg = astro::FeatureGeometryAt(lat, lon, in.ephemeris);
+    LabelCandidate c;
+    c.feature = &f;
+    const disc::Projected p = disc::Project(in.view, place, lat, lon);
+    c.x = p.X;
+    c.y = p.Y;
+    if (o.labels == Labels::Limb) {
+      if (!(fg.distance < 90 && fg.distance >= 90 - LimbBand)) continue;
+      const double length = std::hypot(p.DiscX, p.DiscY);
+      c.dx = p.DiscX / length;
+      c.dy = -p.DiscY / length;
+    } else {
+      if (!(std::fabs(fg.sun_elevation) <= TerminatorBand && fg.distance < 80)) continue;
+      c.dx = -sun.DiscX / sunLength;
+      c.dy = sun.DiscY / sunLength;
+    }
+    out.push_back(c);
+  }
+  return out;
+}
+
 Frame DrawFrame(double jd, const DiscOptions& o, const astro::PlanetTerms& earth,
-                const disc::AlbedoMap& map) {
+                const disc::AlbedoMap& map, const Gazetteer& g) {
   Frame f;
   f.instant = InstantAt(jd, o, earth);
   f.picture = disc::Picture(o.width, o.height);
   disc::DrawSurface(f.picture, map, f.instant.view, o.shading);
   if (o.grid > 0) disc::DrawGrid(f.picture, f.instant.view, o.grid);
   if (o.meanOverlays) disc::DrawMeanOverlays(f.picture, f.instant.view);
+  if (o.labels != Labels::None) f.candidates = CandidatesOf(f.instant, o, g);
+  if (g.marked) {
+    const double lat = g.marked->latitude * astro::DegToRad;
+    const double lon = g.marked->longitude * astro::DegToRad;
+    Marked m;
+    m.geometry = astro::FeatureGeometryAt(lat, lon, f.instant.ephemeris);
+    const disc::DiscPlace place = disc::PlaceOf(o.width, o.height);
+    const disc::Projected p = disc::Project(f.instant.view, place, lat, lon);
+    m.visible = p.Visible;
+    if (p.Visible) {
+      disc::DrawMarker(f.picture, p.X, p.Y, disc::MarkerIndex);
+    } else {
+      // Beyond the limb: a stroke outside the limb where it would come into view.
+      const double length = std::hypot(p.DiscX, p.DiscY);
+      if (length > 1e-9) {
+        const double ux = p.DiscX / length, uy = -p.DiscY / length;
+        const double gap = std::max(4.0, place.Radius / 25);
+        disc::DrawSegment(f.picture, place.CentreX + ux * (place.Radius + 2),
+                          place.CentreY + uy * (place.Radius + 2),
+                          place.CentreX + ux * (place.Radius + 2 + gap),
+                          place.CentreY + uy * (place.Radius + 2 + gap), disc::MarkerIndex);
+      }
+    }
+    f.marked = m;
+  }
   return f;
 }
 
@@ -334,20 +432,105 @@ CaptionValues CaptionValuesOf(const Instant& in, bool topocentric) {
   return v;
 }
 
-void AddTexts(Frame& f, const DiscOptions& o, TextCache& texts, CaptionLanguage language) {
+struct Box {
+  double left = 0, top = 0, right = 0, bottom = 0;
+  bool Overlaps(const Box& b, double margin) const {
+    return left < b.right + margin && b.left < right + margin && top < b.bottom + margin &&
+           b.top < bottom + margin;
+  }
+};
+
+// The labels of the largest candidates that find room: outside the disc (limb) or over the night
+// side (terminator), each clear of the caption and of every other label.
+void PlaceLabels(Frame& f, const DiscOptions& o, TextCache& texts, std::int32_t size,
+                 std::vector<Box>& taken) {
+  const disc::DiscPlace place = disc::PlaceOf(o.width, o.height);
+  const double gap = std::max(4.0, place.Radius / 25);
+  const std::size_t most =
+      static_cast<std::size_t>(std::clamp(std::min(o.width, o.height) / 48, 4, 24));
+  std::size_t placed = 0;
+  for (const LabelCandidate& c : f.candidates) {
+    if (placed == most) break;
+    const app::TextMask& mask = texts.Get(c.feature->name, size);
+    double ax = 0, ay = 0;
+    if (o.labels == Labels::Limb) {
+      ax = place.CentreX + c.dx * (place.Radius + gap);
+      ay = place.CentreY + c.dy * (place.Radius + gap);
+    } else {
+      ax = c.x + c.dx * gap;
+      ay = c.y + c.dy * gap;
+    }
+    // The box stands off the anchor in the label's direction.
+    const double cx = ax + c.dx * (mask.Width / 2.0 + 1), cy = ay + c.dy * (mask.Height / 2.0 + 1);
+    const Box box{std::floor(cx - mask.Width / 2.0), std::floor(cy - mask.Height / 2.0),
+                  std::floor(cx - mask.Width / 2.0) + mask.Width,
+                  std::floor(cy - mask.Height / 2.0) + mask.Height};
+    if (box.left < 0 || box.top < 0 || box.right > o.width || box.bottom > o.height) continue;
+    if (std::any_of(taken.begin(), taken.end(), [&](const Box& t) { return t.Overlaps(box, 2); }))
+      continue;
+    bool clear = true;
+    if (o.labels == Labels::Limb) {
+      // Its nearest point to the centre lies outside the disc.
+      const double nx = std::clamp(place.CentreX, box.left, box.right);
+      const double ny = std::clamp(place.CentreY, box.top, box.bottom);
+      clear = std::hypot(nx - place.CentreX, ny - place.CentreY) > place.Radius + 1;
+    } else {
+      for (auto y = static_cast<std::int32_t>(box.top); clear && y < box.bottom; ++y)
+        for (auto x = static_cast<std::int32_t>(box.left); clear && x < box.right; ++x)
+          clear = !disc::IsLit(f.picture.At(x, y));
+    }
+    if (!clear) continue;
+    PutText(f.picture, mask, static_cast<std::int32_t>(box.left),
+            static_cast<std::int32_t>(box.top), disc::LabelIndex);
+    if (o.labels == Labels::Limb) {
+      disc::DrawSegment(f.picture, place.CentreX + c.dx * (place.Radius + 1),
+                        place.CentreY + c.dy * (place.Radius + 1), ax, ay, disc::LabelIndex);
+    } else {
+      disc::DrawSegment(f.picture, c.x + c.dx * 2, c.y + c.dy * 2, ax, ay, disc::LabelIndex);
+    }
+    taken.push_back(box);
+    ++placed;
+  }
+}
+
+void AddTexts(Frame& f, const DiscOptions& o, const Gazetteer& g, TextCache& texts,
+              CaptionLanguage language) {
   const std::int32_t size = TextPointSize(o);
-  const CaptionLines lines =
-      CaptionOf(CaptionValuesOf(f.instant, o.observer.has_value()), language);
+  CaptionValues values = CaptionValuesOf(f.instant, o.observer.has_value());
+  if (g.marked && f.marked) {
+    values.feature = g.marked->name;
+    values.featureDistance = f.marked->geometry.distance;
+    values.featureSunElevation = f.marked->geometry.sun_elevation;
+  }
+  const CaptionLines lines = CaptionOf(values, language);
   const std::int32_t margin = std::max(2, std::min(o.width, o.height) / 100);
-  const app::TextMask& tl = texts.Get(lines.topLeft, size);
-  PutText(f.picture, tl, margin, margin, disc::CaptionIndex);
-  const app::TextMask& tr = texts.Get(lines.topRight, size);
-  PutText(f.picture, tr, o.width - margin - tr.Width, margin, disc::CaptionIndex);
-  const app::TextMask& bl = texts.Get(lines.bottomLeft, size);
-  PutText(f.picture, bl, margin, o.height - margin - bl.Height, disc::CaptionIndex);
-  const app::TextMask& br = texts.Get(lines.bottomRight, size);
-  PutText(f.picture, br, o.width - margin - br.Width, o.height - margin - br.Height,
-          disc::CaptionIndex);
+  std::vector<Box> taken;
+  const disc::DiscPlace place = disc::PlaceOf(o.width, o.height);
+  // A line of the caption in its corner, where it keeps off the disc and the lines before it;
+  // on a picture too small for it, none.
+  const auto put = [&](const std::string& text, bool right, bool bottom, std::int32_t line) {
+    if (text.empty()) return;
+    const app::TextMask& m = texts.Get(text, size);
+    const std::int32_t x = right ? o.width - margin - m.Width : margin;
+    const std::int32_t y =
+        bottom ? o.height - margin - (line + 1) * m.Height : margin + line * m.Height;
+    const Box box{static_cast<double>(x), static_cast<double>(y), static_cast<double>(x + m.Width),
+                  static_cast<double>(y + m.Height)};
+    const double nx = std::clamp(place.CentreX, box.left, box.right);
+    const double ny = std::clamp(place.CentreY, box.top, box.bottom);
+    if (x < 0 || std::hypot(nx - place.CentreX, ny - place.CentreY) <= place.Radius + 1 ||
+        std::any_of(taken.begin(), taken.end(), [&](const Box& t) { return t.Overlaps(box, 0); }))
+      return;
+    PutText(f.picture, m, x, y, disc::CaptionIndex);
+    taken.push_back(box);
+  };
+  put(lines.topLeft, false, false, 0);
+  put(lines.topRight, true, false, 0);
+  put(lines.bottomLeft, false, true, 0);
+  put(lines.bottomRight, true, true, 0);
+  put(lines.featureName, false, false, 1);
+  put(lines.featurePlace, true, false, 1);
+  if (o.labels != Labels::None) PlaceLabels(f, o, texts, size, taken);
 }
 
 gif::RowSource RowsOf(const disc::Picture& picture) {
@@ -382,6 +565,7 @@ void RenderDisc(int argc, char** argv, const RenderFileWriting& files) {
   const DiscOptions o = ParseDiscOptions(argc, argv);
   const astro::PlanetTerms earth = astro::ReadEarthTerms();
   const disc::AlbedoMap map = ReadAlbedoMap(LIBRATION_MOON_MAP);
+  const Gazetteer gazetteer = GazetteerFor(o);
   platform::OffscreenApplication application;
   const CaptionLanguage language = CaptionLanguageOfEnvironment();
   TextCache texts;
@@ -389,8 +573,8 @@ void RenderDisc(int argc, char** argv, const RenderFileWriting& files) {
   const disc::Palette& palette = disc::DiscPalette();
 
   if (!o.animate) {
-    Frame f = DrawFrame(first, o, earth, map);
-    AddTexts(f, o, texts, language);
+    Frame f = DrawFrame(first, o, earth, map, gazetteer);
+    AddTexts(f, o, gazetteer, texts, language);
     files.complete(o.out, [&](const std::string& name) {
       if (o.gif) {
         gif::GifWritePicture(name, palette, RowsOf(f.picture), 0, 0, o.width, o.height);
@@ -418,15 +602,16 @@ void RenderDisc(int argc, char** argv, const RenderFileWriting& files) {
     std::int64_t next = 0;
     const auto launch = [&] {
       const double jd = first + static_cast<double>(next) * step;
-      pending.push_back(std::async(
-          std::launch::async, [&o, &earth, &map, jd] { return DrawFrame(jd, o, earth, map); }));
+      pending.push_back(std::async(std::launch::async, [&o, &earth, &map, &gazetteer, jd] {
+        return DrawFrame(jd, o, earth, map, gazetteer);
+      }));
       ++next;
     };
     for (std::int64_t k = 0; k < count; ++k) {
       while (next < count && next - k < ahead) launch();
       Frame f = pending.front().get();
       pending.erase(pending.begin());
-      AddTexts(f, o, texts, language);
+      AddTexts(f, o, gazetteer, texts, language);
       animation.AddFrame(0, 0, o.width, o.height, RowsOf(f.picture));
     }
     animation.Finish();

@@ -60,6 +60,13 @@ CaptionLines CaptionOf(const CaptionValues& v, CaptionLanguage language) {
       " %, " + (german ? (waxing ? "zunehmend" : "abnehmend") : (waxing ? "waxing" : "waning"));
   lines.bottomRight = (german ? "Kolongitude " : "colongitude ") +
                       Number(v.colongitude, 1, false, language) + "\u00b0";
+  if (!v.feature.empty()) {
+    lines.featureName = v.feature;
+    lines.featurePlace = (german ? "Abst. " : "dist. ") +
+                         Number(v.featureDistance, 1, false, language) + "\u00b0, " +
+                         (german ? "Sonne " : "Sun ") +
+                         Number(v.featureSunElevation, 1, true, language) + "\u00b0";
+  }
   return lines;
 }
 

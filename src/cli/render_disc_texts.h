@@ -20,11 +20,17 @@ struct CaptionValues {
   double illuminatedFraction = 0;  // 0 .. 1
   double colongitude = 0;          // 0 .. 360
   bool topocentric = false;
+  // The marked feature, when there is one: its name, its distance from the disc's centre and
+  // the Sun's elevation over it.
+  std::string feature;
+  double featureDistance = 0, featureSunElevation = 0;
 };
 
-// The caption's four corners: top left, top right, bottom left, bottom right.
+// The caption's four corners: top left, top right, bottom left, bottom right; below the top
+// two, the marked feature (empty without one).
 struct CaptionLines {
   std::string topLeft, topRight, bottomLeft, bottomRight;
+  std::string featureName, featurePlace;
 };
 CaptionLines CaptionOf(const CaptionValues& v, CaptionLanguage language);
 
