@@ -89,6 +89,10 @@ void SavePicture() {
 
 }  // namespace
 
+void SelectLeftPanel() {
+  LeftPanel();
+}
+
 void SetCurrentInstant(const astro::CalDate& date, double time) {
   State.CurrentDate = date;
   State.CurrentTime = time;

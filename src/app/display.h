@@ -12,6 +12,9 @@ namespace app {
 inline constexpr std::int32_t MaxStepDelay = 65536;
 
 void DrawLayout();
+// Makes the left panel (the libration in l and b, -10 to 10 degrees) the viewport and world
+// window of the drawing, as for a step of the curve.
+void SelectLeftPanel();
 void AdvanceBatch();
 void TickStep();
 void PauseOn();

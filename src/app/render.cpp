@@ -72,7 +72,8 @@ std::int32_t UnusedIndex(const std::vector<std::uint8_t>& before,
 }  // namespace
 
 void RenderRun(platform::Canvas& canvas, const astro::CalDate& date, double time, double step,
-               std::int32_t batches, const std::function<void(std::int32_t)>& afterBatch) {
+               std::int32_t batches, const std::function<void(std::int32_t)>& afterBatch,
+               const std::function<void()>& afterLayout) {
   graphics::DrawingSurface surface(canvas);
   // What the drawing window's creation and the program's start do to the kernel.
   graphics::MeasureCharSize();
@@ -88,6 +89,7 @@ void RenderRun(platform::Canvas& canvas, const astro::CalDate& date, double time
   graphics::ClearScreen();
   DrawLayout();
   SetStepDelay(NoWait);
+  if (afterLayout) afterLayout();
   if (afterBatch) afterBatch(0);
   for (std::int32_t k = 1; k <= batches; ++k) {
     AdvanceBatch();
@@ -97,7 +99,7 @@ void RenderRun(platform::Canvas& canvas, const astro::CalDate& date, double time
 
 void RenderAnimation(const std::string& name, platform::Canvas& canvas, const astro::CalDate& date,
                      double time, double step, std::int32_t batches, std::int32_t every,
-                     std::int32_t delayCentiseconds) {
+                     std::int32_t delayCentiseconds, const std::function<void()>& afterLayout) {
   const std::int32_t width = canvas.Width(), height = canvas.Height();
   every = std::max(every, 1);
   std::optional<gif::GifAnimation> animation;
@@ -137,7 +139,7 @@ void RenderAnimation(const std::string& name, platform::Canvas& canvas, const as
           transparent);
     }
     shown = std::move(screen);
-  });
+  }, afterLayout);
   animation->Finish();
 }
 

@@ -18,8 +18,10 @@ namespace app {
 // text, no dialogs), and no wait after a batch. afterBatch, when given, is called with 0 after
 // the layout and with k after the k-th batch, while the canvas is still the drawing surface.
 // Needs the platform's application object; throws IoError as a batch does.
+// afterLayout, when given, draws over the layout before the first batch.
 void RenderRun(platform::Canvas& canvas, const astro::CalDate& date, double time, double step,
-               std::int32_t batches, const std::function<void(std::int32_t)>& afterBatch = {});
+               std::int32_t batches, const std::function<void(std::int32_t)>& afterBatch = {},
+               const std::function<void()>& afterLayout = {});
 
 // The figure growing, as a looping GIF89a animation of the render above: a frame after every
 // `every` batches and after the last one (the layout alone when there are none), each shown for
@@ -27,6 +29,6 @@ void RenderRun(platform::Canvas& canvas, const astro::CalDate& date, double time
 // and leave the rest of the screen as it was. Throws IoError for the file as the GIF writer does.
 void RenderAnimation(const std::string& name, platform::Canvas& canvas, const astro::CalDate& date,
                      double time, double step, std::int32_t batches, std::int32_t every,
-                     std::int32_t delayCentiseconds);
+                     std::int32_t delayCentiseconds, const std::function<void()>& afterLayout = {});
 
 }  // namespace app

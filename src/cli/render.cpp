@@ -18,9 +18,14 @@
 #include <vector>
 
 #include "app/configuration.h"
+#include "app/display.h"
+#include "app/target_zone.h"
+#include "astro/angles.h"
+#include "astro/features.h"
 #include "astro/calendar.h"
 #include "cli/cli_common.h"
 #include "cli/commands.h"
+#include "cli/feature_common.h"
 #include "cli/render_disc.h"
 #include "common/io_error.h"
 #include "gif/gif_writer.h"
@@ -48,6 +53,7 @@ struct RenderOptions {
   bool animate = false;
   std::optional<std::int32_t> every;
   std::optional<std::int64_t> delayMs;
+  std::string feature;  // the target zone's feature, none when empty
 };
 
 bool EndsWith(const std::string& text, const char* suffix) {
@@ -98,6 +104,13 @@ RenderOptions ParseRenderOptions(int argc, char** argv) {
           static_cast<std::int32_t>(args.WholeNumber(1, INT32_MAX, "a whole number of at least 1"));
     } else if (opt == "--delay") {
       o.delayMs = args.WholeNumber(0, LargestDelayMs, "milliseconds from 0 to 655350");
+    } else if (opt == "--view") {
+      const auto v = args.Value();
+      if (v != "plot") throw args.Bad(v, "plot or disc");
+    } else if (opt == "--feature") {
+      const auto v = args.Value();
+      if (v.empty()) throw args.Bad(v, "the name of a feature");
+      o.feature = std::string(v);
     } else {
       throw args.Unknown();
     }
@@ -193,6 +206,22 @@ void Render(int argc, char** argv) {
     astro::CalendarDate(date, time, *o.first.jd);
   }
 
+  // The target zone's feature, looked up before anything is drawn.
+  std::function<void()> targetZone;
+  if (!o.feature.empty()) {
+    const std::vector<astro::LunarFeature> all = astro::ReadGazetteer(astro::GazetteerPath);
+    astro::LunarFeature feature;
+    try {
+      feature = ResolveFeature(all, o.feature);
+    } catch (const UsageError& e) {
+      throw UsageError{"--feature: " + e.text};
+    }
+    targetZone = [feature] {
+      app::SelectLeftPanel();
+      app::DrawTargetZone(feature.latitude * astro::DegToRad, feature.longitude * astro::DegToRad);
+    };
+  }
+
   // The planetary files of the build or install, as the window program reads them.
   app::Configure(app::ProgramConfiguration());
   platform::OffscreenApplication application;
@@ -203,7 +232,8 @@ void Render(int argc, char** argv) {
     const auto delay = static_cast<std::int32_t>(
         std::nearbyint(static_cast<double>(o.delayMs.value_or(100)) / 10.0));
     file.Write([&](const std::string& name) {
-      app::RenderAnimation(name, canvas, date, time, o.step, o.batches, o.every.value_or(1), delay);
+      app::RenderAnimation(name, canvas, date, time, o.step, o.batches, o.every.value_or(1), delay,
+                           targetZone);
     });
   } else {
     app::RenderRun(canvas, date, time, o.step, o.batches, [&](std::int32_t batch) {
@@ -219,7 +249,7 @@ void Render(int argc, char** argv) {
                                o.width, o.height);
         }
       });
-    });
+    }, targetZone);
   }
   file.Commit();
 }

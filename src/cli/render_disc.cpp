@@ -28,6 +28,7 @@
 #include "common/io_error.h"
 #include "common/regular_file.h"
 #include "disc/disc_view.h"
+#include "disc/labels.h"
 #include "gif/gif_writer.h"
 #include "platform/image_file.h"
 #include "platform/system.h"
@@ -432,65 +433,23 @@ CaptionValues CaptionValuesOf(const Instant& in, bool topocentric) {
   return v;
 }
 
-struct Box {
-  double left = 0, top = 0, right = 0, bottom = 0;
-  bool Overlaps(const Box& b, double margin) const {
-    return left < b.right + margin && b.left < right + margin && top < b.bottom + margin &&
-           b.top < bottom + margin;
-  }
-};
-
-// The labels of the largest candidates that find room: outside the disc (limb) or over the night
-// side (terminator), each clear of the caption and of every other label.
+// The labels of the largest candidates that find room.
 void PlaceLabels(Frame& f, const DiscOptions& o, TextCache& texts, std::int32_t size,
-                 std::vector<Box>& taken) {
-  const disc::DiscPlace place = disc::PlaceOf(o.width, o.height);
-  const double gap = std::max(4.0, place.Radius / 25);
-  const std::size_t most =
-      static_cast<std::size_t>(std::clamp(std::min(o.width, o.height) / 48, 4, 24));
-  std::size_t placed = 0;
+                 std::vector<disc::Box>& taken) {
+  std::vector<disc::LabelRequest> requests;
+  std::vector<const app::TextMask*> masks;
   for (const LabelCandidate& c : f.candidates) {
-    if (placed == most) break;
     const app::TextMask& mask = texts.Get(c.feature->name, size);
-    double ax = 0, ay = 0;
-    if (o.labels == Labels::Limb) {
-      ax = place.CentreX + c.dx * (place.Radius + gap);
-      ay = place.CentreY + c.dy * (place.Radius + gap);
-    } else {
-      ax = c.x + c.dx * gap;
-      ay = c.y + c.dy * gap;
-    }
-    // The box stands off the anchor in the label's direction.
-    const double cx = ax + c.dx * (mask.Width / 2.0 + 1), cy = ay + c.dy * (mask.Height / 2.0 + 1);
-    const Box box{std::floor(cx - mask.Width / 2.0), std::floor(cy - mask.Height / 2.0),
-                  std::floor(cx - mask.Width / 2.0) + mask.Width,
-                  std::floor(cy - mask.Height / 2.0) + mask.Height};
-    if (box.left < 0 || box.top < 0 || box.right > o.width || box.bottom > o.height) continue;
-    if (std::any_of(taken.begin(), taken.end(), [&](const Box& t) { return t.Overlaps(box, 2); }))
-      continue;
-    bool clear = true;
-    if (o.labels == Labels::Limb) {
-      // Its nearest point to the centre lies outside the disc.
-      const double nx = std::clamp(place.CentreX, box.left, box.right);
-      const double ny = std::clamp(place.CentreY, box.top, box.bottom);
-      clear = std::hypot(nx - place.CentreX, ny - place.CentreY) > place.Radius + 1;
-    } else {
-      for (auto y = static_cast<std::int32_t>(box.top); clear && y < box.bottom; ++y)
-        for (auto x = static_cast<std::int32_t>(box.left); clear && x < box.right; ++x)
-          clear = !disc::IsLit(f.picture.At(x, y));
-    }
-    if (!clear) continue;
-    PutText(f.picture, mask, static_cast<std::int32_t>(box.left),
-            static_cast<std::int32_t>(box.top), disc::LabelIndex);
-    if (o.labels == Labels::Limb) {
-      disc::DrawSegment(f.picture, place.CentreX + c.dx * (place.Radius + 1),
-                        place.CentreY + c.dy * (place.Radius + 1), ax, ay, disc::LabelIndex);
-    } else {
-      disc::DrawSegment(f.picture, c.x + c.dx * 2, c.y + c.dy * 2, ax, ay, disc::LabelIndex);
-    }
-    taken.push_back(box);
-    ++placed;
+    requests.push_back({c.x, c.y, c.dx, c.dy, mask.Width, mask.Height});
+    masks.push_back(&mask);
   }
+  const auto most = static_cast<std::size_t>(std::clamp(std::min(o.width, o.height) / 48, 4, 24));
+  const std::vector<disc::Box> boxes = disc::PlaceLabels(
+      f.picture, requests,
+      o.labels == Labels::Limb ? disc::LabelSide::Limb : disc::LabelSide::Terminator, most, taken);
+  for (std::size_t k = 0; k < boxes.size(); ++k)
+    if (boxes[k].Right > boxes[k].Left)
+      PutText(f.picture, *masks[k], boxes[k].Left, boxes[k].Top, disc::LabelIndex);
 }
 
 void AddTexts(Frame& f, const DiscOptions& o, const Gazetteer& g, TextCache& texts,
@@ -504,7 +463,7 @@ void AddTexts(Frame& f, const DiscOptions& o, const Gazetteer& g, TextCache& tex
   }
   const CaptionLines lines = CaptionOf(values, language);
   const std::int32_t margin = std::max(2, std::min(o.width, o.height) / 100);
-  std::vector<Box> taken;
+  std::vector<disc::Box> taken;
   const disc::DiscPlace place = disc::PlaceOf(o.width, o.height);
   // A line of the caption in its corner, where it keeps off the disc and the lines before it;
   // on a picture too small for it, none.
@@ -514,12 +473,14 @@ void AddTexts(Frame& f, const DiscOptions& o, const Gazetteer& g, TextCache& tex
     const std::int32_t x = right ? o.width - margin - m.Width : margin;
     const std::int32_t y =
         bottom ? o.height - margin - (line + 1) * m.Height : margin + line * m.Height;
-    const Box box{static_cast<double>(x), static_cast<double>(y), static_cast<double>(x + m.Width),
-                  static_cast<double>(y + m.Height)};
-    const double nx = std::clamp(place.CentreX, box.left, box.right);
-    const double ny = std::clamp(place.CentreY, box.top, box.bottom);
-    if (x < 0 || std::hypot(nx - place.CentreX, ny - place.CentreY) <= place.Radius + 1 ||
-        std::any_of(taken.begin(), taken.end(), [&](const Box& t) { return t.Overlaps(box, 0); }))
+    const disc::Box box{x, y, x + m.Width, y + m.Height};
+    const double nx =
+        std::clamp(place.CentreX, static_cast<double>(x), static_cast<double>(box.Right));
+    const double ny =
+        std::clamp(place.CentreY, static_cast<double>(y), static_cast<double>(box.Bottom));
+    if (x < 0 || y < 0 || std::hypot(nx - place.CentreX, ny - place.CentreY) <= place.Radius + 1 ||
+        std::any_of(taken.begin(), taken.end(),
+                    [&](const disc::Box& t) { return t.Overlaps(box); }))
       return;
     PutText(f.picture, m, x, y, disc::CaptionIndex);
     taken.push_back(box);

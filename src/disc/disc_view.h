@@ -38,6 +38,9 @@ struct Picture {
   std::uint8_t& At(std::int32_t x, std::int32_t y) {
     return Pixels[static_cast<std::size_t>(y) * Width + x];
   }
+  std::uint8_t At(std::int32_t x, std::int32_t y) const {
+    return Pixels[static_cast<std::size_t>(y) * Width + x];
+  }
 };
 
 // The palette: grey levels 0 .. GreyLevels - 1 from black to white, then the overlay colours.
