@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <numbers>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -219,6 +220,94 @@ TEST(CliRenderDisc, PngGifAndCaptionLanguage) {
   EXPECT_GT(differ, 20);
 }
 
+// The marked feature's ring is centred where the feature command puts it on the disc.
+TEST(CliRenderDisc, MarkerStandsAtTheFeaturesDiscPlace) {
+  struct Case {
+    const char* name;
+    double jd;
+    const char* observer;  // empty: geocentric
+  };
+  const Case cases[] = {
+      {"Mare Crisium", 2461420.5, ""},
+      {"Tycho", 2461500.2, ""},
+      {"Plato", 2461600.7, "52.52,13.4,34"},
+      {"Mare Humboldtianum", 2461434.583333, "52.52,13.4"},
+  };
+  constexpr int Size = 1024, MarkerIndex = 234;
+  const double radius = 0.45 * Size;
+  fixture::ScratchDir dir;
+  for (const Case& c : cases) {
+    const std::string place =
+        *c.observer != '\0' ? std::string(" --observer ") + c.observer : std::string();
+    const Outcome feature = Cli(std::string("feature '") + c.name + "' --jd " + Jd(c.jd) + place);
+    ASSERT_EQ(feature.exitCode, 0) << feature.err;
+    const auto f = Fields(cli_test::Lines(feature.out).at(1));
+    const double discX = std::stod(f[7]), discY = std::stod(f[8]);
+    const auto file = dir.Path() / "marked.gif";
+    const Outcome r = Cli(std::string("render --view disc --size 1024x1024 --feature '") + c.name +
+                          "' --jd " + Jd(c.jd) + place + " --out " + Quoted(file));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Gif g = ReadGif(file);
+    ASSERT_TRUE(g.Ok);
+    double n = 0, sx = 0, sy = 0;
+    for (int y = 0; y < Size; ++y)
+      for (int x = 0; x < Size; ++x)
+        if (g.Frames[0][static_cast<std::size_t>(y) * Size + x] == MarkerIndex) {
+          ++n;
+          sx += x + 0.5;
+          sy += y + 0.5;
+        }
+    ASSERT_GT(n, 50) << c.name;
+    EXPECT_NEAR(sx / n, Size / 2.0 + radius * discX, radius / 256) << c.name;
+    EXPECT_NEAR(sy / n, Size / 2.0 - radius * discY, radius / 256) << c.name;
+  }
+}
+
+// On the plot, --feature adds the target zone and nothing else: every changed pixel is of the
+// zone's colour and lies where the feature is 80 or 85 degrees from the sub-observer point.
+TEST(CliRenderDisc, TargetZoneOnThePlot) {
+  fixture::ScratchDir dir;
+  const auto plain = dir.Path() / "plain.png", zone = dir.Path() / "zone.png";
+  const std::string run = "render --jd 2461400 --batches 2 --out ";
+  ASSERT_EQ(Cli(run + Quoted(plain)).exitCode, 0);
+  const Outcome r = Cli(run + Quoted(zone) + " --feature 'Mare Humboldtianum'");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  QImage a, b;
+  ASSERT_TRUE(a.load(QString::fromStdString(plain.string()), "PNG"));
+  ASSERT_TRUE(b.load(QString::fromStdString(zone.string()), "PNG"));
+  a = a.convertToFormat(QImage::Format_RGB32);
+  b = b.convertToFormat(QImage::Format_RGB32);
+  // The left panel of a 1024 x 768 screen: l from -10 to 10 over columns 0 .. 501, b from 10 to
+  // -10 over rows 133 .. 633. Mare Humboldtianum: 56.8 N, 81.5 E.
+  const double lat = 56.8 * std::numbers::pi / 180, lon = 81.5 * std::numbers::pi / 180;
+  int changed = 0, near80 = 0, near85 = 0;
+  std::optional<QRgb> colour;
+  for (int y = 0; y < 768; ++y)
+    for (int x = 0; x < 1024; ++x) {
+      if (a.pixel(x, y) == b.pixel(x, y)) continue;
+      ++changed;
+      // One colour for the zone.
+      if (!colour) colour = b.pixel(x, y);
+      ASSERT_EQ(b.pixel(x, y), *colour) << x << "," << y;
+      const double l = (-10 + 20.0 * x / 501) * std::numbers::pi / 180;
+      const double bb = (10 - 20.0 * (y - 133) / 500) * std::numbers::pi / 180;
+      const double d = std::acos(std::sin(bb) * std::sin(lat) +
+                                 std::cos(bb) * std::cos(lat) * std::cos(lon - l)) *
+                       180 / std::numbers::pi;
+      // A pixel is 0.04 degrees.
+      ASSERT_LT(std::min(std::fabs(d - 80), std::fabs(d - 85)), 0.12) << x << "," << y;
+      near80 += std::fabs(d - 80) < 0.12;
+      near85 += std::fabs(d - 85) < 0.12;
+    }
+  EXPECT_GT(near80, 100);
+  EXPECT_GT(near85, 100);
+  EXPECT_EQ(near80 + near85, changed);
+  // A colour that the picture without the zone nowhere has.
+  ASSERT_TRUE(colour);
+  for (int y = 0; y < 768; ++y)
+    for (int x = 0; x < 1024; ++x) ASSERT_NE(a.pixel(x, y), *colour) << x << "," << y;
+}
+
 TEST(CliRenderDisc, WrongArgumentsAreUsageErrors) {
   cli_test::ExpectUsageErrors({
       {"render --view disc --jd 2461400 --out x.txt", "--out"},
@@ -238,6 +327,10 @@ TEST(CliRenderDisc, WrongArgumentsAreUsageErrors) {
       {"render --view disc --jd 2461400 --animate --step nan --out x.gif", "--step"},
       {"render --view disc --jd 2461400 --batches 3 --out x.gif", "--batches"},
       {"render --view globe --jd 2461400 --out x.gif", "--view"},
+      {"render --view disc --jd 2461400 --labels all --out x.gif", "--labels"},
+      {"render --view disc --jd 2461400 --feature Nowhere --out x.gif", "--feature"},
+      {"render --jd 2461400 --feature Nowhere --out x.gif", "--feature"},
+      {"render --jd 2461400 --feature '' --out x.gif", "--feature"},
   });
 }
 
