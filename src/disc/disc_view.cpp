@@ -115,6 +115,8 @@ void DrawSurface(Picture& picture, const AlbedoMap& map, const View& view, Shadi
   const Axes a = AxesOf(view);
   const Vec3 sun = UnitOf(view.SubsolarB, view.SubsolarL);
   const double radius = place.Radius;
+  const double inverseRadius = 1 / radius;
+  const double inner = radius > 0.5 ? (radius - 0.5) * (radius - 0.5) : 0;
   const double mapWidth = map.Width, mapHeight = map.Height;
   const auto grey = [&](std::int32_t x, std::int32_t y) {
     return static_cast<double>(map.Grey[static_cast<std::size_t>(y) * map.Width + x]);
@@ -133,15 +135,20 @@ void DrawSurface(Picture& picture, const AlbedoMap& map, const View& view, Shadi
     std::fill(row + last, row + picture.Width, std::uint8_t{0});
     for (std::int32_t i = first; i < last; ++i) {
       const double dx = (i + 0.5) - place.CentreX;
-      const double distance = std::sqrt(dx * dx + dy * dy);
-      // The share of the pixel inside the disc, from the distance of its centre to the limb.
-      const double coverage = std::clamp(radius - distance + 0.5, 0.0, 1.0);
-      if (coverage <= 0) {
-        row[i] = 0;
-        continue;
+      const double squared = dx * dx + dy * dy;
+      // The share of the pixel inside the disc, from the distance of its centre to the limb;
+      // all of it well inside, where the root is not needed.
+      double coverage = 1, scale = inverseRadius;
+      if (squared > inner) {
+        const double distance = std::sqrt(squared);
+        coverage = std::clamp(radius - distance + 0.5, 0.0, 1.0);
+        if (coverage <= 0) {
+          row[i] = 0;
+          continue;
+        }
+        // An edge pixel whose centre lies outside shows the surface just inside the limb.
+        if (distance > radius * 0.999999) scale = 0.999999 / distance;
       }
-      // An edge pixel whose centre lies outside shows the surface just inside the limb.
-      const double scale = distance > radius * 0.999999 ? 0.999999 / distance : 1.0 / radius;
       const double x = a.flipX * dx * scale, y = a.flipY * dy * scale;
       const double u = x * a.cosR + y * a.sinR;
       const double w = -x * a.sinR + y * a.cosR;
