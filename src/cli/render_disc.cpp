@@ -396,10 +396,10 @@ void PutText(disc::Picture& picture, const app::TextMask& mask, std::int32_t lef
   }
 }
 
-// The point size of the texts: about 2.4 % of the smaller side in pixels, from 6 to 24 points.
+// The point size of the texts: about 2.2 % of the smaller side in pixels, from 7 to 24 points.
 std::int32_t TextPointSize(const DiscOptions& o) {
-  const double pixels = 0.024 * std::min(o.width, o.height);
-  return static_cast<std::int32_t>(std::clamp(std::nearbyint(pixels * 0.75), 6.0, 24.0));
+  const double pixels = 0.022 * std::min(o.width, o.height);
+  return static_cast<std::int32_t>(std::clamp(std::nearbyint(pixels * 0.75), 7.0, 24.0));
 }
 
 CaptionValues CaptionValuesOf(const Instant& in, bool topocentric) {
