@@ -263,6 +263,68 @@ TEST(CliRenderDisc, MarkerStandsAtTheFeaturesDiscPlace) {
   }
 }
 
+// The marker's place relative to the centre, pixels, y up.
+struct Place {
+  double x = 0, y = 0;
+  bool ok = false;
+};
+Place MarkerPlace(const std::vector<std::uint8_t>& frame, int size) {
+  double n = 0, sx = 0, sy = 0;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x)
+      if (frame[static_cast<std::size_t>(y) * size + x] == 234) {
+        ++n;
+        sx += x + 0.5 - size / 2.0;
+        sy += size / 2.0 - (y + 0.5);
+      }
+  return {sx / n, sy / n, n > 20};
+}
+
+// --orient zenith turns the north-up picture by the parallactic angle q (Meeus, Astronomical
+// Algorithms, 14.1, from the mean sidereal time of 12.4 and the Moon's geocentric place, which
+// the parallax moves by well under a degree here), so that the zenith is up; the flips mirror.
+TEST(CliRenderDisc, ZenithUpAndFlips) {
+  constexpr double Pi = std::numbers::pi, Rad = Pi / 180;
+  constexpr int Size = 600;
+  const double jd = 2461416.25, latitude = 48.2,
+               longitude = 16.4;  // Vienna, the Moon low in the west
+  const Outcome table = Cli("table --jd " + Jd(jd));
+  ASSERT_EQ(table.exitCode, 0);
+  const auto f = Fields(cli_test::Lines(table.out).at(1));
+  const double ra = std::stod(f[12]) * Rad, dec = std::stod(f[13]) * Rad;
+  const double t = (jd - 2451545) / 36525;
+  const double gmst = std::fmod(280.46061837 + 360.98564736629 * (jd - 2451545) +
+                                    0.000387933 * t * t - t * t * t / 38710000,
+                                360) *
+                      Rad;
+  const double h = gmst + longitude * Rad - ra;
+  const double q = std::atan2(
+      std::sin(h), std::tan(latitude * Rad) * std::cos(dec) - std::sin(dec) * std::cos(h));
+  ASSERT_GT(std::fabs(q), 20 * Rad);  // a turn worth measuring
+  fixture::ScratchDir dir;
+  const auto render = [&](const std::string& how) {
+    const auto file = dir.Path() / "o.gif";
+    const Outcome r = Cli("render --view disc --size 600x600 --feature Tycho --jd " + Jd(jd) +
+                          " --observer 48.2,16.4 " + how + " --out " + Quoted(file));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return MarkerPlace(ReadGif(file).Frames.at(0), Size);
+  };
+  const Place north = render(""), zenith = render("--orient zenith");
+  ASSERT_TRUE(north.ok && zenith.ok);
+  const double turn = std::atan2(zenith.y, zenith.x) - std::atan2(north.y, north.x);
+  EXPECT_NEAR(std::remainder(turn + q, 2 * Pi), 0, 1 * Rad);
+  EXPECT_NEAR(std::hypot(zenith.x, zenith.y), std::hypot(north.x, north.y), 0.5);
+  // The flips mirror the zenith-up picture.
+  const Place x = render("--orient zenith --flip x"), y = render("--orient zenith --flip y"),
+              xy = render("--orient zenith --flip xy");
+  EXPECT_NEAR(x.x, -zenith.x, 0.2);
+  EXPECT_NEAR(x.y, zenith.y, 0.2);
+  EXPECT_NEAR(y.x, zenith.x, 0.2);
+  EXPECT_NEAR(y.y, -zenith.y, 0.2);
+  EXPECT_NEAR(xy.x, -zenith.x, 0.2);
+  EXPECT_NEAR(xy.y, -zenith.y, 0.2);
+}
+
 // On the plot, --feature adds the target zone and nothing else: every changed pixel is of the
 // zone's colour and lies where the feature is 80 or 85 degrees from the sub-observer point.
 TEST(CliRenderDisc, TargetZoneOnThePlot) {
