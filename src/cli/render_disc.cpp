@@ -43,7 +43,9 @@ namespace {
 
 constexpr std::int32_t SmallestSide = 64, LargestSide = 4096;
 constexpr std::int64_t LargestDelayMs = 655350;
-constexpr std::int64_t LargestCount = 100000;
+constexpr std::int64_t LargestCount = 100000, DefaultCount = 30;
+// The albedo map's file may hold at most this many bytes (the program's map has about 1 MB).
+constexpr std::size_t LargestMapBytes = 64u << 20;
 // The albedo map's largest side: a bound on what a damaged file can make us allocate.
 constexpr std::int32_t LargestMapSide = 16384;
 
@@ -169,8 +171,7 @@ DiscOptions ParseDiscOptions(int argc, char** argv) {
     }
   }
   o.first.Check();
-  if (!std::isfinite(o.first.JulianDay()))
-    throw UsageError{"--jd: the instant is not a finite Julian Day"};
+  CheckInstants(o.first, o.step.value_or(1), o.animate ? o.count.value_or(DefaultCount) : 1);
   if (o.out.empty()) throw UsageError{"--out: missing (the file to write)"};
   if (o.animate && !o.gif) throw UsageError{"--animate: needs a .gif file"};
   for (const auto& [given, name] :
@@ -185,7 +186,13 @@ DiscOptions ParseDiscOptions(int argc, char** argv) {
 
 disc::AlbedoMap ReadAlbedoMap(const std::string& path) {
   common::RegularFile file(path);
-  const platform::GreyImage image = platform::DecodeGrey(file.ReadAll());
+  std::string bytes;
+  char chunk[65536];
+  for (std::size_t n; (n = file.Read(chunk, sizeof chunk)) > 0;) {
+    bytes.append(chunk, n);
+    if (bytes.size() > LargestMapBytes) throw IoError(path, "is larger than 64 MiB");
+  }
+  const platform::GreyImage image = platform::DecodeGrey(bytes);
   if (image.Width < 2 || image.Height < 2 || image.Width > LargestMapSide ||
       image.Height > LargestMapSide)
     throw IoError(path, "is not a PNG picture of the Moon's map");
@@ -549,7 +556,7 @@ void RenderDisc(int argc, char** argv, const RenderFileWriting& files) {
     return;
   }
 
-  const std::int64_t count = o.count.value_or(30);
+  const std::int64_t count = o.count.value_or(DefaultCount);
   const double step = o.step.value_or(1.0);
   // Hundredths of a second, to nearest, halves to even.
   const auto delay = static_cast<std::int32_t>(
