@@ -356,7 +356,7 @@ Frame DrawFrame(double jd, const DiscOptions& o, const astro::PlanetTerms& earth
       const double length = std::hypot(p.DiscX, p.DiscY);
       if (length > 1e-9) {
         const double ux = p.DiscX / length, uy = -p.DiscY / length;
-        const double gap = std::max(4.0, place.Radius / 25);
+        const double gap = std::max(6.0, place.Radius / 12);
         disc::DrawSegment(f.picture, place.CentreX + ux * (place.Radius + 2),
                           place.CentreY + uy * (place.Radius + 2),
                           place.CentreX + ux * (place.Radius + 2 + gap),
