@@ -62,7 +62,8 @@ const char* const FeatureUsage =
     "radii, x towards the sky's west and y towards its north (north up, east left, as without\n"
     "optics); position_angle_sky is its direction from the disc centre, from the north point\n"
     "through east, axis_angle the same from the Moon's north pole. Angles in degrees.\n"
-    "An unknown or ambiguous NAME ends with exit code 2 and the nearest names.\n";
+    "An unknown or ambiguous NAME ends with exit code 2 and the nearest names.\n"
+    "Instants lie within 4000 years of the year 2000 (Julian Days 990545 to 3912545).\n";
 
 namespace {
 
@@ -153,7 +154,7 @@ FeatureOptions ParseFeatureOptions(int argc, char** argv) {
   if (o.at && o.name) throw UsageError{"--at: give either a NAME or --at, not both"};
   if (!o.at && !o.name) throw UsageError{"missing the feature: give a NAME or --at LAT,LON"};
   o.first.Check();
-  CheckInstants(o.first, o.step, o.count);
+  CheckSeriesReach(o.first, o.step, o.count);
   return o;
 }
 

@@ -10,6 +10,10 @@
 
 namespace cli {
 
+const char* const FeatureInstantRangeText =
+    "4000 years either side of the year 2000 (Julian Days 990545 to 3912545), where the "
+    "theories hold";
+
 std::optional<astro::Observer> ParseObserverPlace(std::string_view s) {
   double v[3] = {0, 0, 0};
   int n = 0;
@@ -68,19 +72,20 @@ const astro::LunarFeature& ResolveFeature(const std::vector<astro::LunarFeature>
   throw UsageError{text};
 }
 
-void CheckInstants(const FirstInstant& first, double step, std::int64_t count) {
+void CheckSeriesReach(const FirstInstant& first, double step, std::int64_t count) {
   const double jd = first.JulianDay();
-  if (!std::isfinite(jd)) {
-    const char* option = first.jd ? "--jd" : first.time ? "--time" : "--date";
-    throw UsageError{std::string(option) + ": the first instant is not a finite Julian Day"};
+  const char* option = first.jd ? "--jd" : first.time ? "--time" : "--date";
+  if (!(jd >= FeatureEarliestJulianDay && jd <= FeatureLatestJulianDay)) {
+    throw UsageError{std::string(option) + ": the first instant lies outside " +
+                     FeatureInstantRangeText};
   }
-  // One addition of the step moves the sum by at most twice the step.
-  const long double reach = std::fabs(static_cast<long double>(jd)) +
-                            2.0L * static_cast<long double>(count - 1) * std::fabs(step);
-  if (!(reach <= std::numeric_limits<double>::max())) {
-    throw UsageError{"--step: " + std::to_string(count) +
-                     " rows from the first instant may take the Julian Day beyond the largest "
-                     "number"};
+  // The rows' Julian Days are sums of the step; the last one within a few units of the last
+  // place of the exact product.
+  const long double last =
+      static_cast<long double>(jd) + static_cast<long double>(count - 1) * step;
+  if (!(last >= FeatureEarliestJulianDay && last <= FeatureLatestJulianDay)) {
+    throw UsageError{"--count: the last of " + std::to_string(count) + " rows lies outside " +
+                     FeatureInstantRangeText};
   }
 }
 

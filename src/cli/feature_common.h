@@ -29,9 +29,16 @@ const astro::LunarFeature& ResolveFeature(const std::vector<astro::LunarFeature>
 // The names of the features, "A, B, C".
 std::string NameList(const std::vector<const astro::LunarFeature*>& features);
 
-// The first instant must be a finite Julian Day and count rows of step days from it must stay
-// finite; a usage error otherwise.
-void CheckInstants(const FirstInstant& first, double step, std::int64_t count);
+// The instants feature and limb compute: 4000 Julian years either side of J2000.0, where VSOP87,
+// the narrowest of the theories used, gives the Earth to about an arcsecond; far outside, the
+// series lose all meaning and finally overflow.
+inline constexpr double FeatureEarliestJulianDay = 990545.0;  // 2451545 - 4000 * 365.25
+inline constexpr double FeatureLatestJulianDay = 3912545.0;   // 2451545 + 4000 * 365.25
+extern const char* const FeatureInstantRangeText;
+
+// The first instant and the last of count rows step days apart must lie within that span; a
+// usage error naming the option otherwise.
+void CheckSeriesReach(const FirstInstant& first, double step, std::int64_t count);
 
 // The Moon at jd for the feature geometry: the geocentric ephemeris or, for an observer, the one
 // with the observer's librations and position angle; altitude the Moon's geometric altitude

@@ -46,7 +46,8 @@ const char* const LimbUsage =
     "positive on the visible side, negative behind the limb. position_angle_sky is the\n"
     "feature's direction from the disc centre, from the north point through east, axis_angle\n"
     "the same from the Moon's north pole; sun_elevation the Sun's altitude over the feature\n"
-    "(above 0 it is lit). Equal diameters go by name.\n";
+    "(above 0 it is lit). Equal diameters go by name.\n"
+    "Instants lie within 4000 years of the year 2000 (Julian Days 990545 to 3912545).\n";
 
 namespace {
 
@@ -104,7 +105,7 @@ LimbOptions ParseLimbOptions(int argc, char** argv) {
     }
   }
   o.first.Check();
-  CheckInstants(o.first, 0, 1);
+  CheckSeriesReach(o.first, 0, 1);
   return o;
 }
 

@@ -171,7 +171,7 @@ DiscOptions ParseDiscOptions(int argc, char** argv) {
     }
   }
   o.first.Check();
-  CheckInstants(o.first, o.step.value_or(1), o.animate ? o.count.value_or(DefaultCount) : 1);
+  CheckSeriesReach(o.first, o.step.value_or(1), o.animate ? o.count.value_or(DefaultCount) : 1);
   if (o.out.empty()) throw UsageError{"--out: missing (the file to write)"};
   if (o.animate && !o.gif) throw UsageError{"--animate: needs a .gif file"};
   for (const auto& [given, name] :

@@ -180,3 +180,21 @@ TEST(FeaturesAgainstSvs2021, SunDistanceAndDiscPlaceWithinFiveHundredthsOfADegre
   // Orientale and the polar craters pass behind the limb: both sides are compared.
   EXPECT_GT(onFarSide, 20);
 }
+
+// The Sun's own point on the disc lies in the direction of the midpoint of the bright limb,
+// which the ephemeris finds from the apparent places of the Sun and the Moon on the sky alone:
+// an independent check of the disc's orientation, east and west included.
+TEST(FeaturesAgainstSvs2021, TheSubSolarPointLiesTowardsTheBrightLimb) {
+  const std::vector<SvsRow> rows = ReadSvs();
+  ASSERT_EQ(rows.size(), 53u);
+  Worst angle{"sub-solar point against the bright limb, deg", 0.05};
+  for (const SvsRow& r : rows) {
+    double ra = 0, dec = 0;
+    EphemerisResult e;
+    LibrationAt(ra, dec, e, JulianCenturies(r.jd), PLANET_FILES_DIR);
+    const FeatureGeometry g = FeatureGeometryAt(e.SubsolarB, e.SubsolarL, e);
+    const double scale = std::sin(g.distance * Deg);
+    angle.Take(std::remainder(g.position_angle_sky - e.BrightLimbAngle / Deg, 360.0) * scale,
+               r.date);
+  }
+}

@@ -123,6 +123,12 @@ cd "$work/elsewhere"
   fail "libration-cli table from another directory"
 [ "$(wc -l <table.csv)" = 4 ] || fail "libration-cli table wrote $(wc -l <table.csv) lines"
 rm table.csv
+# feature and limb read the installed gazetteer.
+[ -f "$prefix/share/libration/moon-features.txt" ] || fail "not installed: the gazetteer"
+"$prefix/bin/libration-cli" feature schrodinger --date 1.1.1990 >feature.csv 2>"$work/log" ||
+  fail "libration-cli feature from another directory: $(cat "$work/log")"
+grep -q ",Schrödinger," feature.csv || fail "libration-cli feature wrote: $(cat feature.csv)"
+rm feature.csv
 env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/libration-cli" render --date 1.1.1990 --batches 1 \
   --out fig.png 2>"$work/log" || fail "libration-cli render from another directory: $(cat "$work/log")"
 [ "$(identify -format '%wx%h' fig.png)" = 1024x768 ] || fail "the installed render's picture"
@@ -218,7 +224,7 @@ for d in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins 
 done
 dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./|/|' >"$work/contents"
 for f in /usr/bin/libration /usr/bin/libration-cli /usr/libexec/libration-render \
-  /usr/share/libration/libration.txt \
+  /usr/share/libration/libration.txt /usr/share/libration/moon-features.txt \
   /usr/share/libration/planets/PLANETS.NDX /usr/share/libration/planets/PLANETS.DAT \
   "/usr/share/applications/$id.desktop" "/usr/share/metainfo/$id.metainfo.xml" \
   "/usr/share/icons/hicolor/scalable/apps/$id.svg" \

@@ -1,0 +1,282 @@
+// libration-cli feature and limb run as a user runs them: their rows against the library, the
+// Sun and the disc at a real full Moon, the limb at a large western libration, the name lookup,
+// and wrong arguments and a damaged gazetteer.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "astro/calendar.h"
+#include "astro/features.h"
+#include "astro/libration.h"
+#include "planet_fixture.h"
+#include "run_tool.h"
+
+namespace {
+
+using cli_test::Cli;
+using cli_test::Lines;
+using cli_test::Outcome;
+
+constexpr double Deg = std::numbers::pi / 180;
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::stringstream s(line);
+  for (std::string f; std::getline(s, f, ',');) fields.push_back(f);
+  return fields;
+}
+
+const char* const FeatureHeader =
+    "jd,datetime_mez,name,sun_elevation,sun_rising,distance,mean_distance,disc_x,disc_y,"
+    "position_angle_sky,axis_angle";
+const char* const LimbHeader =
+    "name,type,diameter_km,limb_distance,position_angle_sky,axis_angle,sun_elevation";
+
+// One table row's columns by name, for the instant jd.
+std::vector<std::string> TableRow(const std::string& jd, const std::string& more = "") {
+  const Outcome r = Cli("table --jd " + jd + " " + more);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const auto lines = Lines(r.out);
+  EXPECT_EQ(lines.size(), 2u);
+  return lines.size() == 2 ? Fields(lines[1]) : std::vector<std::string>(30, "0");
+}
+
+// Full Moon of 27 April 2021, 03:31 UT.
+const std::string FullMoon = "2459331.6465";
+
+}  // namespace
+
+TEST(CliFeature, RowsAreTheLibrarysGeometryOfTheNamedFeature) {
+  const Outcome r = Cli("feature 'Mare Crisium' --jd 2459327.5 --step 0.25 --count 3");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const auto lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], FeatureHeader);
+  for (int k = 0; k < 3; ++k) {
+    const auto f = Fields(lines[static_cast<std::size_t>(k) + 1]);
+    ASSERT_EQ(f.size(), 11u);
+    const double jd = 2459327.5 + 0.25 * k;
+    EXPECT_DOUBLE_EQ(std::stod(f[0]), jd);
+    EXPECT_EQ(f[2], "Mare Crisium");
+    double ra = 0, dec = 0;
+    astro::EphemerisResult e;
+    astro::LibrationAt(ra, dec, e, astro::JulianCenturies(jd), PLANET_FILES_DIR);
+    const astro::FeatureGeometry g = astro::FeatureGeometryAt(16.1774 * Deg, 59.1037 * Deg, e);
+    EXPECT_NEAR(std::stod(f[3]), g.sun_elevation, 2e-6);
+    EXPECT_EQ(f[4], g.sun_rising ? "1" : "0");
+    EXPECT_NEAR(std::stod(f[5]), g.distance, 2e-6);
+    EXPECT_NEAR(std::stod(f[6]), g.mean_distance, 2e-6);
+    EXPECT_NEAR(std::stod(f[7]), g.disc_x, 2e-6);
+    EXPECT_NEAR(std::stod(f[8]), g.disc_y, 2e-6);
+    EXPECT_NEAR(std::stod(f[9]), g.position_angle_sky, 2e-6);
+    EXPECT_NEAR(std::stod(f[10]), g.axis_angle, 2e-6);
+  }
+}
+
+TEST(CliFeature, AtFullMoonTheDiscCentreHasTheSunOverheadAndTheTerminatorOnTheHorizon) {
+  const auto t = TableRow(FullMoon);
+  // table: libration_l 2, libration_b 3, subsolar_l 16, subsolar_b 17, colongitude 18.
+  const Outcome centre = Cli("feature --at " + t[3] + "," + t[2] + " --jd " + FullMoon);
+  ASSERT_EQ(centre.exitCode, 0) << centre.err;
+  const auto c = Fields(Lines(centre.out).at(1));
+  ASSERT_EQ(c.size(), 11u);
+  EXPECT_EQ(c[2], "");               // an unnamed point
+  EXPECT_GT(std::stod(c[3]), 84.5);  // the Moon stands at most 5.3 degrees off the ecliptic
+  EXPECT_NEAR(std::stod(c[5]), 0, 2e-6);
+  EXPECT_NEAR(std::stod(c[7]), 0, 2e-6);
+  EXPECT_NEAR(std::stod(c[8]), 0, 2e-6);
+  // The morning terminator on the equator lies at minus the colongitude.
+  const double colongitude = std::stod(t[18]);
+  const Outcome morning =
+      Cli("feature --at 0," + std::to_string(360 - colongitude) + " --jd " + FullMoon);
+  ASSERT_EQ(morning.exitCode, 0) << morning.err;
+  const auto m = Fields(Lines(morning.out).at(1));
+  EXPECT_NEAR(std::stod(m[3]), 0, 1e-4);
+  EXPECT_EQ(m[4], "1");
+  // Half a lunation later the same point has the Sun near its evening terminator.
+  const Outcome later = Cli("feature --at 0," + std::to_string(360 - colongitude) + " --jd " +
+                            FullMoon + " --step 14.765 --count 2");
+  const auto l = Fields(Lines(later.out).at(2));
+  EXPECT_NEAR(std::stod(l[3]), 0, 1.5);
+  EXPECT_EQ(l[4], "0");
+}
+
+TEST(CliFeature, AnObserverSeesItsOwnDiscAndTheMoonsAltitude) {
+  const std::string jd = "2459327.75";
+  const Outcome geo = Cli("feature Schrodinger --jd " + jd);
+  const Outcome topo = Cli("feature Schrodinger --jd " + jd + " --observer 52.5,13.4,40");
+  ASSERT_EQ(topo.exitCode, 0) << topo.err;
+  const auto lines = Lines(topo.out);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], std::string(FeatureHeader) + ",moon_altitude");
+  const auto g = Fields(Lines(geo.out).at(1)), o = Fields(lines[1]);
+  ASSERT_EQ(o.size(), 12u);
+  EXPECT_EQ(o[2], "Schrödinger");
+  // The parallax moves the disc centre by up to a degree; the Sun stays where it is.
+  const double shift = std::fabs(std::stod(o[5]) - std::stod(g[5]));
+  EXPECT_GT(shift, 0.05);
+  EXPECT_LT(shift, 1.1);
+  EXPECT_EQ(o[3], g[3]);
+  EXPECT_EQ(o[6], g[6]);
+  // The altitude is the table's for the same place and instant.
+  EXPECT_EQ(o[11], TableRow(jd, "--observer 52.5,13.4,40").at(22));
+}
+
+TEST(CliFeature, TheSameRowsOnAnyNumberOfThreads) {
+  const std::string series = "feature Tycho --jd 2451545 --step 0.0417 --count 20000";
+  const Outcome one = Cli(series + " --jobs 1");
+  const Outcome three = Cli(series + " --jobs 3");
+  ASSERT_EQ(one.exitCode, 0) << one.err;
+  EXPECT_EQ(Lines(one.out).size(), 20001u);
+  EXPECT_EQ(one.out, three.out);
+}
+
+TEST(CliFeature, NamesAreFoundExactlyWithoutDiacriticsOrByAUniquePrefix) {
+  const struct {
+    const char* query;
+    const char* name;
+  } cases[] = {
+      {"Schrödinger", "Schrödinger"},
+      {"schrodinger", "Schrödinger"},
+      {"SAFARIK", "Šafařík"},
+      {"'mare orient'", "Mare Orientale"},
+  };
+  for (const auto& c : cases) {
+    const Outcome r = Cli(std::string("feature ") + c.query + " --jd 2451545");
+    ASSERT_EQ(r.exitCode, 0) << c.query << ": " << r.err;
+    EXPECT_EQ(Fields(Lines(r.out).at(1)).at(2), c.name) << c.query;
+  }
+  const Outcome unknown = Cli("feature Schrodingr --jd 2451545");
+  EXPECT_EQ(unknown.exitCode, 2);
+  EXPECT_EQ(unknown.out, "");
+  EXPECT_NE(unknown.err.find("nearest names: Schrödinger,"), std::string::npos) << unknown.err;
+  const Outcome ambiguous = Cli("feature Copernic --jd 2451545");
+  EXPECT_EQ(ambiguous.exitCode, 2);
+  EXPECT_EQ(ambiguous.out, "");
+  EXPECT_NE(ambiguous.err.find("several features: Copernicus, Copernicus A,"), std::string::npos)
+      << ambiguous.err;
+}
+
+TEST(CliFeature, ListPrintsTheMatchingNamesWithTypePlaceAndDiameter) {
+  const Outcome orientale = Cli("feature --list ORIENT");
+  ASSERT_EQ(orientale.exitCode, 0) << orientale.err;
+  EXPECT_EQ(orientale.out,
+            "name,type,latitude,longitude,diameter_km\n"
+            "Mare Orientale,mare,-19.8655,-94.6703,294.155\n");
+  const Outcome all = Cli("feature --list");
+  EXPECT_EQ(Lines(all.out).size(), 9050u);
+  const Outcome none = Cli("feature --list qqqx");
+  EXPECT_EQ(none.exitCode, 2);
+  EXPECT_EQ(none.out, "");
+}
+
+TEST(CliLimb, AtALargeWesternLibrationOrientaleAndItsRingsStandOnTheLimb) {
+  // 23 April 2021, 0 h UT: NASA SVS gives the sub-Earth point at longitude -7.47.
+  const Outcome r = Cli("limb --jd 2459327.5");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const auto lines = Lines(r.out);
+  ASSERT_GT(lines.size(), 20u);
+  EXPECT_EQ(lines[0], LimbHeader);
+  bool orientale = false, rook = false, cordillera = false;
+  double previous = 1e9;
+  for (std::size_t k = 1; k < lines.size(); ++k) {
+    const auto f = Fields(lines[k]);
+    ASSERT_EQ(f.size(), 7u) << lines[k];
+    const double diameter = std::stod(f[2]), limb = std::stod(f[3]);
+    EXPECT_LE(diameter, previous) << "largest first: " << lines[k];
+    previous = diameter;
+    EXPECT_GE(diameter, 20);
+    EXPECT_LE(std::fabs(limb), 5);
+    if (f[0] == "Mare Orientale" || f[0] == "Montes Rook" || f[0] == "Montes Cordillera") {
+      // On the visible side, on the sky's east (position angle 90 .. 180 with the south-east).
+      EXPECT_GT(limb, 0) << lines[k];
+      EXPECT_GT(std::stod(f[4]), 90) << lines[k];
+      EXPECT_LT(std::stod(f[4]), 180) << lines[k];
+      orientale = orientale || f[0] == "Mare Orientale";
+      rook = rook || f[0] == "Montes Rook";
+      cordillera = cordillera || f[0] == "Montes Cordillera";
+    }
+  }
+  EXPECT_TRUE(orientale && rook && cordillera) << r.out;
+  // Two weeks later the libration is eastern: Orientale is turned away.
+  const Outcome east = Cli("limb --jd 2459341.5");
+  ASSERT_EQ(east.exitCode, 0) << east.err;
+  EXPECT_EQ(east.out.find("Mare Orientale"), std::string::npos);
+}
+
+TEST(CliLimb, WithinDiameterAndTypeNarrowTheList) {
+  const Outcome r = Cli("limb --jd 2459327.5 --within 3 --min-diameter 100 --type mare,mons");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const auto lines = Lines(r.out);
+  ASSERT_GT(lines.size(), 1u);
+  for (std::size_t k = 1; k < lines.size(); ++k) {
+    const auto f = Fields(lines[k]);
+    EXPECT_TRUE(f[1] == "mare" || f[1] == "mons") << lines[k];
+    EXPECT_GE(std::stod(f[2]), 100);
+    EXPECT_LE(std::fabs(std::stod(f[3])), 3);
+  }
+  // Orientale's centre is 4.9 degrees inside the limb then.
+  EXPECT_EQ(r.out.find("Mare Orientale"), std::string::npos);
+  const Outcome spaced = Cli("limb --jd 2459327.5 --type 'satellite feature' --min-diameter 150");
+  ASSERT_EQ(spaced.exitCode, 0) << spaced.err;
+  EXPECT_NE(spaced.out.find("Gerard Q Outer,satellite feature,"), std::string::npos);
+}
+
+TEST(CliFeatures, WrongArgumentsExitWithTwoAndNoOutput) {
+  cli_test::ExpectUsageErrors({
+      {"feature --jd 2451545", "NAME"},
+      {"feature Nosuchcrater --jd 2451545", "Nosuchcrater"},
+      {"feature Copernic --jd 2451545", "Copernic"},
+      {"feature Tycho", "--jd"},
+      {"feature Tycho Hell --jd 2451545", "Hell"},
+      {"feature Tycho --at 1,2 --jd 2451545", "--at"},
+      {"feature --at 91,0 --jd 2451545", "--at"},
+      {"feature --at 10 --jd 2451545", "--at"},
+      {"feature --at 10,nan --jd 2451545", "--at"},
+      {"feature Tycho --jd 2451545 --observer 95,0", "--observer"},
+      {"feature Tycho --jd 2451545 --count 0", "--count"},
+      {"feature Tycho --jd 2451545 --jobs 0", "--jobs"},
+      {"feature Tycho --jd inf", "--jd"},
+      {"feature Tycho --jd 1e300", "--jd"},
+      {"feature Tycho --jd 990544.9", "--jd"},
+      {"feature Tycho --jd 3912544 --step 0.5 --count 4", "--count"},
+      {"limb --date 1.1.6001", "--date"},
+      {"feature --list --jd 2451545", "--list"},
+      {"feature Tycho --jd 2451545 --color", "--color"},
+      {"limb", "--jd"},
+      {"limb --jd 2451545 --within 90.5", "--within"},
+      {"limb --jd 2451545 --within -1", "--within"},
+      {"limb --jd 2451545 --within nan", "--within"},
+      {"limb --jd 2451545 --min-diameter -3", "--min-diameter"},
+      {"limb --jd 2451545 --type cratr", "cratr"},
+      {"limb --jd 2451545 --type crater,", "--type"},
+      {"limb --jd 2451545 Tycho", "Tycho"},
+  });
+}
+
+TEST(CliFeatures, ADamagedOrMissingGazetteerIsAnErrorNamingFileAndLine) {
+  fixture::ScratchDir dir;
+  const std::string bad = (dir.Path() / "bad.txt").string();
+  std::ofstream(bad) << "# features\nTycho\tcrater\t-43.3\t-11.2\t85\nHell\tcrater\t-32.4\n";
+  const std::string missing = (dir.Path() / "none.txt").string();
+  for (const std::string& args :
+       {"feature Tycho --jd 2451545 --gazetteer " + bad, "feature --list --gazetteer " + bad,
+        "limb --jd 2451545 --gazetteer " + bad}) {
+    const Outcome r = Cli(args);
+    EXPECT_EQ(r.exitCode, 1) << args;
+    EXPECT_EQ(r.out, "") << args;
+    EXPECT_NE(r.err.find(bad + ": line 3: "), std::string::npos) << r.err;
+  }
+  const Outcome r = Cli("limb --jd 2451545 --gazetteer " + missing);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find(missing + ": No such file"), std::string::npos) << r.err;
+}
