@@ -393,7 +393,7 @@ TEST(CliRenderDisc, WrongArgumentsAreUsageErrors) {
       {"render --view disc --jd 0 --out x.png", "--jd"},
       {"render --view disc --date 1.1.9000 --out x.png", "--date"},
       {"render --view disc --jd 2461400 --animate --step 36525 --count 1000 --out x.gif",
-       "--step"},
+       "--count"},
       {"render --view disc --jd 2461400 --feature Nowhere --out x.gif", "--feature"},
       {"render --jd 2461400 --feature Nowhere --out x.gif", "--feature"},
       {"render --jd 2461400 --feature '' --out x.gif", "--feature"},
