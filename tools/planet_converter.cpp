@@ -1,6 +1,11 @@
 #include "planet_converter.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <csignal>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -11,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "astro/planets.h"
+#include "common/atomic_file.h"
 #include "common/io_error.h"
 #include "common/number_text.h"
 #include "common/regular_file.h"
@@ -261,27 +268,40 @@ std::size_t Source::TermCount() const {
 
 namespace {
 
-bool WriteFile(const std::filesystem::path& path, const std::vector<unsigned char>& bytes,
-               std::string& why) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    why = path.string() + ": " + std::strerror(errno);
+// The temporary of a file of the pair: "PLANETS.NDX.new-" and six random characters, created
+// exclusively beside it and never through a link; a later run knows it by that beginning.
+bool WriteTemporary(std::optional<common::AtomicFile>& file, const std::filesystem::path& path,
+                    const std::vector<unsigned char>& bytes, std::string& why) {
+  try {
+    file.emplace(path.string(), path.filename().string() + ".new-");
+    file->Write(bytes.data(), bytes.size());
+    file->Close();
+  } catch (const IoError& e) {
+    why = e.what();
+    file.reset();
     return false;
   }
-  // fwrite must not see the null data of an empty vector.
-  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  int err = ok ? 0 : errno;
-  if (std::fflush(f) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (std::fclose(f) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) why = path.string() + ": " + std::strerror(err);
-  return ok;
+  return true;
 }
+
+// Holds the signals that end a program from outside while the pair is renamed, so that a run
+// ended by one leaves the old pair or the new one; the cleanup of the temporaries then acts
+// after the renames.
+class HeldSignals {
+ public:
+  HeldSignals() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, s);
+    sigprocmask(SIG_BLOCK, &held, &old_);
+  }
+  ~HeldSignals() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+  HeldSignals(const HeldSignals&) = delete;
+  HeldSignals& operator=(const HeldSignals&) = delete;
+
+ private:
+  sigset_t old_;
+};
 
 // A second name for the file, or a copy where the file system has no hard links.
 void KeepCopy(const std::filesystem::path& file, const std::filesystem::path& copy,
@@ -311,19 +331,23 @@ bool InstallPair(const std::filesystem::path& outDir, const std::vector<unsigned
   }
   const auto ndxPath = outDir / "PLANETS.NDX";
   const auto datPath = outDir / "PLANETS.DAT";
-  const auto ndxTemp = outDir / "PLANETS.NDX.new";
-  const auto datTemp = outDir / "PLANETS.DAT.new";
   const auto datOld = outDir / "PLANETS.DAT.old";
-  auto cleanUp = [&] {
-    std::error_code ignored;
-    std::filesystem::remove(ndxTemp, ignored);
-    std::filesystem::remove(datTemp, ignored);
-    std::filesystem::remove(datOld, ignored);
-  };
-  if (!WriteFile(datTemp, dat, why) || !WriteFile(ndxTemp, ndx, why)) {
-    cleanUp();
+  std::optional<common::AtomicFile> ndxFile, datFile;
+  if (!WriteTemporary(datFile, datPath, dat, why) || !WriteTemporary(ndxFile, ndxPath, ndx, why)) {
     return false;
   }
+  const std::filesystem::path datTemp = datFile->TemporaryName();
+  const std::filesystem::path ndxTemp = ndxFile->TemporaryName();
+  // The index's temporary stays until the new index is in place; PLANETS.DAT.old exists only
+  // meanwhile. A run killed in between leaves both, which is how the next run knows which pair
+  // to put back (RecoverPair).
+  const HeldSignals held;
+  auto cleanUp = [&] {
+    std::error_code ignored;
+    datFile.reset();
+    ndxFile.reset();
+    std::filesystem::remove(datOld, ignored);
+  };
   // The old term file is kept under a second name until the new index is in place, so that it
   // can be put back beside the old index if that rename fails.
   const bool hadTerms = std::filesystem::exists(std::filesystem::symlink_status(datPath, ec));
@@ -342,6 +366,7 @@ bool InstallPair(const std::filesystem::path& outDir, const std::vector<unsigned
     cleanUp();
     return false;
   }
+  datFile->Release();
   rename(ndxTemp, ndxPath, ec);
   if (ec) {
     why = ndxPath.string() + ": " + ec.message();
@@ -358,7 +383,81 @@ bool InstallPair(const std::filesystem::path& outDir, const std::vector<unsigned
     cleanUp();
     return false;
   }
+  ndxFile->Release();
   cleanUp();
+  return true;
+}
+
+DirectoryLock::DirectoryLock(const std::filesystem::path& directory, std::string& note) {
+  fd_ = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) throw IoError::FromErrno(directory.string(), errno);
+  if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+  if (errno != EWOULDBLOCK) {
+    const int error = errno;
+    ::close(fd_);
+    throw IoError::FromErrno(directory.string(), error);
+  }
+  note = directory.string() + ": waiting for another make-planet-files run there";
+  std::fprintf(stderr, "make-planet-files: %s\n", note.c_str());
+  while (::flock(fd_, LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      const int error = errno;
+      ::close(fd_);
+      throw IoError::FromErrno(directory.string(), error);
+    }
+  }
+}
+
+DirectoryLock::~DirectoryLock() {
+  ::close(fd_);  // and with it the lock
+}
+
+bool RecoverPair(const std::filesystem::path& outDir, std::string& note, std::string& why) {
+  note.clear();
+  std::error_code ec;
+  std::vector<std::filesystem::path> temporaries;
+  bool indexPending = false;
+  for (const auto& entry : std::filesystem::directory_iterator(outDir, ec)) {
+    const std::string name = entry.path().filename().string();
+    const bool ndx = name.starts_with("PLANETS.NDX.new");
+    if (ndx || name.starts_with("PLANETS.DAT.new")) temporaries.push_back(entry.path());
+    indexPending = indexPending || ndx;
+  }
+  if (ec) {
+    why = outDir.string() + ": " + ec.message();
+    return false;
+  }
+  const auto datPath = outDir / "PLANETS.DAT";
+  const auto datOld = outDir / "PLANETS.DAT.old";
+  const bool hadOld = std::filesystem::exists(std::filesystem::symlink_status(datOld, ec));
+  if (hadOld && indexPending) {
+    // The run ended before its new index was in place: the old terms go back beside the old
+    // index (when the new terms were not in place yet either, they are the same file).
+    std::filesystem::rename(datOld, datPath, ec);
+    if (ec) {
+      why = datPath.string() + ": " + ec.message();
+      return false;
+    }
+    note = "an earlier run was ended before it was complete; the pair it replaced is restored";
+  } else if (hadOld) {
+    // Both new files were in place; only the old terms' second name was left.
+    std::filesystem::remove(datOld, ec);
+    if (ec) {
+      why = datOld.string() + ": " + ec.message();
+      return false;
+    }
+    note = "an earlier run was ended after it had put its pair in place; its leftover is removed";
+  } else if (!temporaries.empty()) {
+    note = "an earlier run was ended while writing; its unfinished files are removed";
+  }
+  for (const auto& t : temporaries) {
+    std::filesystem::remove(t, ec);
+    if (ec) {
+      why = t.string() + ": " + ec.message();
+      return false;
+    }
+  }
+  if (!note.empty()) note = outDir.string() + ": " + note;
   return true;
 }
 
@@ -377,7 +476,7 @@ int Main(int argc, char** argv) {
   Source src;
   try {
     common::RegularFile file(sourceName);
-    const std::string text = file.ReadAll();
+    const std::string text = file.ReadAll(LargestSource);
     src = Parse(text);
   } catch (const IoError& e) {
     std::fprintf(stderr, "make-planet-files: %s\n", e.what());
@@ -399,8 +498,37 @@ int Main(int argc, char** argv) {
     std::fprintf(stderr, "make-planet-files: %s: %s\n", sourceName.c_str(), why.c_str());
     return 1;
   }
-  if (!InstallPair(outDir, ndx, dat, why)) {
-    std::fprintf(stderr, "make-planet-files: %s\n", why.c_str());
+  // What the program's loader cannot hold would make every reader of the pair fail.
+  if (src.TermCount() > static_cast<std::size_t>(astro::TermBufferSize)) {
+    std::fprintf(stderr,
+                 "make-planet-files: %s: %zu terms, more than the %d that the program's loader "
+                 "holds\n",
+                 sourceName.c_str(), src.TermCount(), astro::TermBufferSize);
+    return 1;
+  }
+
+  std::error_code ec;
+  std::filesystem::create_directories(outDir, ec);
+  if (ec) {
+    std::fprintf(stderr, "make-planet-files: %s: %s\n", outDir.c_str(), ec.message().c_str());
+    return 1;
+  }
+  common::InstallSignalCleanup();
+  try {
+    // One run at a time in a directory: two runs would otherwise mix their pairs.
+    std::string note;
+    const DirectoryLock lock(outDir, note);
+    if (!RecoverPair(outDir, note, why)) {
+      std::fprintf(stderr, "make-planet-files: %s\n", why.c_str());
+      return 1;
+    }
+    if (!note.empty()) std::fprintf(stderr, "make-planet-files: %s\n", note.c_str());
+    if (!InstallPair(outDir, ndx, dat, why)) {
+      std::fprintf(stderr, "make-planet-files: %s\n", why.c_str());
+      return 1;
+    }
+  } catch (const IoError& e) {
+    std::fprintf(stderr, "make-planet-files: %s\n", e.what());
     return 1;
   }
   std::printf("make-planet-files: body %d, %zu terms -> %s, %s\n", src.body,

@@ -56,6 +56,30 @@ bool InstallPair(const std::filesystem::path& outDir, const std::vector<unsigned
                  const std::vector<unsigned char>& dat, std::string& why,
                  RenameFunction rename = StandardRename);
 
+// The largest source read: far above the few hundred kilobytes of a VSOP87 file, far below what
+// would strain the memory.
+inline constexpr std::size_t LargestSource = 64u << 20;
+
+// The output directory locked for one run: flock on the directory itself, so that nothing is
+// left beside the pair. Waits for another run holding it, after a note on standard error (also
+// returned in note). Throws IoError when the directory cannot be opened or locked.
+class DirectoryLock {
+ public:
+  DirectoryLock(const std::filesystem::path& directory, std::string& note);
+  ~DirectoryLock();
+  DirectoryLock(const DirectoryLock&) = delete;
+  DirectoryLock& operator=(const DirectoryLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+// Under the lock: puts right what a run that was killed left in outDir. With PLANETS.DAT.old
+// and the new index's temporary there, the run ended before its index was in place and the old
+// terms are put back; with PLANETS.DAT.old alone, its pair was complete. Temporaries go. note
+// tells what was done ("" when nothing was left); false with a message when that fails.
+bool RecoverPair(const std::filesystem::path& outDir, std::string& note, std::string& why);
+
 // The program: make-planet-files SOURCE OUTDIR. Returns its exit code.
 int Main(int argc, char** argv);
 

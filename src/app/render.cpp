@@ -99,47 +99,53 @@ void RenderRun(platform::Canvas& canvas, const astro::CalDate& date, double time
 
 void RenderAnimation(const std::string& name, platform::Canvas& canvas, const astro::CalDate& date,
                      double time, double step, std::int32_t batches, std::int32_t every,
-                     std::int32_t delayCentiseconds, const std::function<void()>& afterLayout) {
+                     std::int32_t delayCentiseconds,
+                     const std::function<void(std::int32_t)>& afterBatch,
+                     const std::function<void()>& afterLayout) {
   const std::int32_t width = canvas.Width(), height = canvas.Height();
   every = std::max(every, 1);
   std::optional<gif::GifAnimation> animation;
   std::vector<std::uint8_t> shown;
-  RenderRun(canvas, date, time, step, batches, [&](std::int32_t batch) {
-    if (batch == 0) {
-      // The palette is in force once the layout is drawn.
-      animation.emplace(name, width, height, graphics::GifColours(), delayCentiseconds);
-      if (batches > 0) return;
-    } else if (batch % every != 0 && batch != batches) {
-      return;
-    }
-    std::vector<std::uint8_t> screen = ScreenIndexes(width, height);
-    if (shown.empty()) {
-      animation->AddFrame(
-          0, 0, width, height,
-          [&](std::int32_t x, std::int32_t y, std::int32_t count, std::uint8_t* row) {
-            const std::uint8_t* from = screen.data() + static_cast<std::size_t>(y) * width + x;
-            std::copy(from, from + count, row);
-          });
-    } else {
-      // Inside the changed rectangle the pixels that stay are transparent: long runs of one
-      // index, which the encoder packs into few codes.
-      const Rectangle r = ChangedRectangle(shown, screen, width, height);
-      const std::int32_t transparent = UnusedIndex(shown, screen, r, width);
-      animation->AddFrame(
-          r.Left, r.Top, r.Width, r.Height,
-          [&](std::int32_t x, std::int32_t y, std::int32_t count, std::uint8_t* row) {
-            const std::size_t at = static_cast<std::size_t>(y) * width + x;
-            for (std::int32_t i = 0; i < count; ++i) {
-              const std::uint8_t now = screen[at + i];
-              row[i] = now == shown[at + i] && transparent >= 0
-                           ? static_cast<std::uint8_t>(transparent)
-                           : now;
-            }
-          },
-          transparent);
-    }
-    shown = std::move(screen);
-  }, afterLayout);
+  RenderRun(
+      canvas, date, time, step, batches,
+      [&](std::int32_t batch) {
+        if (afterBatch) afterBatch(batch);
+        if (batch == 0) {
+          // The palette is in force once the layout is drawn.
+          animation.emplace(name, width, height, graphics::GifColours(), delayCentiseconds);
+          if (batches > 0) return;
+        } else if (batch % every != 0 && batch != batches) {
+          return;
+        }
+        std::vector<std::uint8_t> screen = ScreenIndexes(width, height);
+        if (shown.empty()) {
+          animation->AddFrame(
+              0, 0, width, height,
+              [&](std::int32_t x, std::int32_t y, std::int32_t count, std::uint8_t* row) {
+                const std::uint8_t* from = screen.data() + static_cast<std::size_t>(y) * width + x;
+                std::copy(from, from + count, row);
+              });
+        } else {
+          // Inside the changed rectangle the pixels that stay are transparent: long runs of one
+          // index, which the encoder packs into few codes.
+          const Rectangle r = ChangedRectangle(shown, screen, width, height);
+          const std::int32_t transparent = UnusedIndex(shown, screen, r, width);
+          animation->AddFrame(
+              r.Left, r.Top, r.Width, r.Height,
+              [&](std::int32_t x, std::int32_t y, std::int32_t count, std::uint8_t* row) {
+                const std::size_t at = static_cast<std::size_t>(y) * width + x;
+                for (std::int32_t i = 0; i < count; ++i) {
+                  const std::uint8_t now = screen[at + i];
+                  row[i] = now == shown[at + i] && transparent >= 0
+                               ? static_cast<std::uint8_t>(transparent)
+                               : now;
+                }
+              },
+              transparent);
+        }
+        shown = std::move(screen);
+      },
+      afterLayout);
   animation->Finish();
 }
 

@@ -27,8 +27,11 @@ void RenderRun(platform::Canvas& canvas, const astro::CalDate& date, double time
 // `every` batches and after the last one (the layout alone when there are none), each shown for
 // the delay. Frames after the first hold only the rectangle that changed since the frame before
 // and leave the rest of the screen as it was. Throws IoError for the file as the GIF writer does.
+// afterBatch, when given, is called as by RenderRun.
 void RenderAnimation(const std::string& name, platform::Canvas& canvas, const astro::CalDate& date,
                      double time, double step, std::int32_t batches, std::int32_t every,
-                     std::int32_t delayCentiseconds, const std::function<void()>& afterLayout = {});
+                     std::int32_t delayCentiseconds,
+                     const std::function<void(std::int32_t)>& afterBatch = {},
+                     const std::function<void()>& afterLayout = {});
 
 }  // namespace app

@@ -53,12 +53,16 @@ double Signed(ExtremeKind kind, const Sample& s) {
   return 0;
 }
 
-// Golden-section search for the maximum of the kind's quantity in [a, c], where it has one.
+// Golden-section search for the maximum of the kind's quantity in [a, c], where it has one. Far
+// from the present a unit in the last place of the Julian Day exceeds the tolerance and the
+// bracket stops shrinking: the iterations are bounded as well, far above the 16 or so that a
+// bracket of two scan steps needs.
 double RefineMaximum(ExtremeKind kind, double a, double c) {
   constexpr double invPhi = 0.6180339887498949;  // (sqrt(5) - 1) / 2
+  constexpr int MaxIterations = 200;
   double x1 = c - invPhi * (c - a), x2 = a + invPhi * (c - a);
   double f1 = Signed(kind, SampleAt(x1)), f2 = Signed(kind, SampleAt(x2));
-  while (c - a > ExtremeTolerance) {
+  for (int iteration = 0; c - a > ExtremeTolerance && iteration < MaxIterations; ++iteration) {
     if (f1 < f2) {
       a = x1;
       x1 = x2;
@@ -81,7 +85,8 @@ constexpr ExtremeKind Kinds[] = {ExtremeKind::MaxL, ExtremeKind::MinL, ExtremeKi
 
 }  // namespace
 
-void LibrationExtremes(std::vector<LibrationExtreme>& extremes, double jdStart, double days) {
+void LibrationExtremes(std::vector<LibrationExtreme>& extremes, double jdStart, double days,
+                       const std::function<void(double fraction)>& progress) {
   extremes.clear();
   if (!(days >= 0) || !std::isfinite(days) || !std::isfinite(jdStart)) return;
   // Steps of equal length with both ends of the span on the grid; one step more on each side.
@@ -108,6 +113,7 @@ void LibrationExtremes(std::vector<LibrationExtreme>& extremes, double jdStart, 
     }
     before = here;
     here = after;
+    if (progress && k % 1024 == 0) progress(static_cast<double>(k) / static_cast<double>(n));
   }
   std::stable_sort(
       extremes.begin(), extremes.end(),

@@ -2,6 +2,7 @@
 // libration sqrt(l^2 + b^2) turn, the dates from which an observer's planning starts.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 namespace astro {
@@ -27,8 +28,10 @@ inline constexpr double ExtremeTolerance = 1e-4;
 // A coarse scan brackets each turn between two neighbouring steps, one step beyond either end
 // of the span included, so that a turn at an end is found as surely as one inside; a golden-
 // section search then narrows the bracket to ExtremeTolerance. An instant found within that
-// tolerance outside the span is put on the span's end.
-void LibrationExtremes(std::vector<LibrationExtreme>& extremes, double jdStart, double days);
+// tolerance outside the span is put on the span's end. progress, when given, is told the
+// fraction of the span scanned from time to time.
+void LibrationExtremes(std::vector<LibrationExtreme>& extremes, double jdStart, double days,
+                       const std::function<void(double fraction)>& progress = {});
 
 // The direction of the libration (l, b) on the Moon, atan2(l, b): radians in [0, 2 pi) from the
 // Moon's north through its east (IAU east, towards Mare Crisium), the limb that the libration

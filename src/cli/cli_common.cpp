@@ -7,17 +7,30 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <csignal>
+#include <cstdlib>
 
 #include "common/io_error.h"
 
 namespace cli {
 
 int Fail(int code, const std::string& text) {
-  std::fprintf(stderr, "libration-cli: %s\n", text.c_str());
+  // One line whatever a file name in it holds.
+  std::string line;
+  for (const char c : text) {
+    if (c == '\n' || c == '\r') {
+      line += c == '\n' ? "\\n" : "\\r";
+    } else {
+      line += c;
+    }
+  }
+  std::fprintf(stderr, "libration-cli: %s\n", line.c_str());
   return code;
 }
 
 int RunCommand(void (*run)(int argc, char** argv), int argc, char** argv) {
+  // A write beyond the file size limit is a failed write with its message, not a death by signal.
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
     run(argc, argv);
   } catch (const UsageError& e) {
@@ -37,6 +50,23 @@ std::optional<double> ParseDecimal(std::string_view s) {
   return ParseReal(pointed);
 }
 
+namespace {
+
+// The days of the month in the calendar of that year: Julian before 1583, Gregorian after.
+std::int64_t DaysInMonth(std::int64_t month, std::int64_t year) {
+  static constexpr std::int64_t Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month != 2) return Days[month - 1];
+  const bool byFour = year % 4 == 0;  // also for negative years: -4 % 4 is 0
+  const bool leap = year <= 1582 ? byFour : byFour && (year % 100 != 0 || year % 400 == 0);
+  return leap ? 29 : 28;
+}
+
+}  // namespace
+
+const char* const InstantRangeText =
+    "Julian Days 990545 to 3912545 (19.12.-2001 to 31.1.6000: 4000 years either side of 2000, "
+    "where VSOP87 holds the Earth to an arcsecond)";
+
 std::optional<astro::CalDate> ParseDate(std::string_view s) {
   const auto dot1 = s.find('.');
   const auto dot2 = dot1 == std::string_view::npos ? dot1 : s.find('.', dot1 + 1);
@@ -44,12 +74,57 @@ std::optional<astro::CalDate> ParseDate(std::string_view s) {
   const auto day = ParseInt(s.substr(0, dot1));
   const auto month = ParseInt(s.substr(dot1 + 1, dot2 - dot1 - 1));
   const auto year = ParseInt(s.substr(dot2 + 1));
-  if (!day || !month || !year || *day < 1 || *day > 31 || *month < 1 || *month > 12 ||
-      *year < INT32_MIN || *year > INT32_MAX) {
+  if (!day || !month || !year || *month < 1 || *month > 12 || *year < INT32_MIN ||
+      *year > INT32_MAX || *day < 1 || *day > DaysInMonth(*month, *year)) {
     return std::nullopt;
   }
+  // The Gregorian calendar followed 4 October 1582 by 15 October.
+  if (*year == 1582 && *month == 10 && *day > 4 && *day < 15) return std::nullopt;
   return astro::CalDate{static_cast<std::int32_t>(*day), static_cast<std::int32_t>(*month),
                         static_cast<std::int32_t>(*year)};
+}
+
+std::optional<double> ParseTimeOfDay(std::string_view s) {
+  const auto time = ParseDecimal(s);
+  if (!time || !(*time >= 0)) return std::nullopt;
+  const double hours = std::trunc(*time);
+  // The minutes as hundredths; "1.60" is 60 minutes and a hair, since 0.6 has no exact double.
+  const double minutes = (*time - hours) * 100;
+  if (!(hours <= 23) || !(minutes < 60 - 1e-9)) return std::nullopt;
+  return time;
+}
+
+std::string Quoted(std::string_view value) {
+  std::string text = "\"";
+  for (const char c : value) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      text += '\\';
+      text += c;
+    } else if (c == '\n') {
+      text += "\\n";
+    } else if (c == '\r') {
+      text += "\\r";
+    } else if (c == '\t') {
+      text += "\\t";
+    } else if (u < 0x20 || u == 0x7F) {
+      static constexpr char Hex[] = "0123456789abcdef";
+      text += "\\x";
+      text += Hex[u >> 4];
+      text += Hex[u & 15];
+    } else {
+      text += c;
+    }
+  }
+  return text + '"';
+}
+
+std::string Shown(std::string_view name) {
+  for (const char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) return Quoted(name);
+  }
+  return std::string(name);
 }
 
 bool ArgReader::Next() {
@@ -66,12 +141,12 @@ bool ArgReader::Next() {
 
 std::string_view ArgReader::Value() {
   if (inlineValue_) return *inlineValue_;
-  if (i_ + 1 >= argc_) throw UsageError{name_ + ": missing value"};
+  if (i_ + 1 >= argc_) throw UsageError{Shown(name_) + ": missing value"};
   return argv_[++i_];
 }
 
 UsageError ArgReader::Bad(std::string_view value, const char* expected) const {
-  return UsageError{name_ + ": expected " + expected + ", got \"" + std::string(value) + "\""};
+  return UsageError{Shown(name_) + ": expected " + expected + ", got " + Quoted(value)};
 }
 
 double ArgReader::Days() {
@@ -90,7 +165,7 @@ std::int64_t ArgReader::WholeNumber(std::int64_t lowest, std::int64_t highest,
 }
 
 UsageError ArgReader::Unknown() const {
-  return UsageError{name_ + ": unknown option (see --help)"};
+  return UsageError{Shown(name_) + ": unknown option (see --help)"};
 }
 
 bool FirstInstant::Accept(ArgReader& args) {
@@ -102,11 +177,11 @@ bool FirstInstant::Accept(ArgReader& args) {
   } else if (opt == "--date") {
     const auto v = args.Value();
     date = ParseDate(v);
-    if (!date) throw args.Bad(v, "a date D.M.YYYY such as 12.4.1992");
+    if (!date) throw args.Bad(v, "a date D.M.YYYY that the calendar has, such as 12.4.1992");
   } else if (opt == "--time") {
     const auto v = args.Value();
-    time = ParseDecimal(v);
-    if (!time) throw args.Bad(v, "a time of day HH.MM such as 1.00");
+    time = ParseTimeOfDay(v);
+    if (!time) throw args.Bad(v, "a time of day HH.MM (0.00 to 23.59) such as 1.00");
   } else {
     return false;
   }
@@ -123,6 +198,41 @@ double FirstInstant::JulianDay() const {
   return jd ? *jd : astro::JulianDay(*date, time.value_or(0.0));
 }
 
+const char* FirstInstant::Option() const {
+  return jd ? "--jd" : "--date";
+}
+
+void CheckInstants(const FirstInstant& first, double lastJd, const char* lastOption) {
+  auto inside = [](double jd) { return jd >= EarliestJulianDay && jd <= LatestJulianDay; };
+  if (!inside(first.JulianDay())) {
+    throw UsageError{std::string(first.Option()) +
+                     ": the first instant lies outside the instants computed, " +
+                     InstantRangeText};
+  }
+  if (!inside(lastJd)) {
+    throw UsageError{std::string(lastOption) +
+                     ": the last instant lies outside the instants computed, " + InstantRangeText};
+  }
+}
+
+void EndForClosedOutput() {
+  // Whatever the parent left us, SIGPIPE ends the program now.
+  std::signal(SIGPIPE, SIG_DFL);
+  sigset_t pipe;
+  sigemptyset(&pipe);
+  sigaddset(&pipe, SIGPIPE);
+  pthread_sigmask(SIG_UNBLOCK, &pipe, nullptr);
+  raise(SIGPIPE);
+  std::_Exit(128 + SIGPIPE);
+}
+
+void WriteStandardOutput(std::string_view text) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+    if (errno == EPIPE) EndForClosedOutput();
+    throw IoError("standard output", std::strerror(errno));
+  }
+}
+
 Output::Output() {
   buffer_.reserve(Capacity);
 }
@@ -135,6 +245,7 @@ void Output::Append(const char* text, std::size_t size) {
 void Output::Flush() {
   if (!buffer_.empty() &&
       std::fwrite(buffer_.data(), 1, buffer_.size(), stdout) != buffer_.size()) {
+    if (errno == EPIPE) EndForClosedOutput();
     throw IoError("standard output", std::strerror(errno));
   }
   buffer_.clear();
@@ -142,7 +253,10 @@ void Output::Flush() {
 
 void Output::Finish() {
   Flush();
-  if (std::fflush(stdout) != 0) throw IoError("standard output", std::strerror(errno));
+  if (std::fflush(stdout) != 0) {
+    if (errno == EPIPE) EndForClosedOutput();
+    throw IoError("standard output", std::strerror(errno));
+  }
 }
 
 int FormatDateTime(char* out, std::size_t size, double jd) {

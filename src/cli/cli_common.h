@@ -31,8 +31,27 @@ using common::ParseReal;
 // The same as ParseReal, where a comma may stand for the decimal point, as in the dialogs
 // ("1,30").
 std::optional<double> ParseDecimal(std::string_view s);
-// D.M.YYYY with day 1 to 31 and month 1 to 12.
+// D.M.YYYY, a day that the calendar has: Julian up to 4 October 1582, Gregorian from
+// 15 October 1582 on (the days between were skipped), astronomical years (1 BC is 0).
 std::optional<astro::CalDate> ParseDate(std::string_view s);
+// A time of day HH.MM (a decimal comma allowed): hours 0 to 23, minutes below 60, which may have
+// a fraction (1.305 is 01:30:30).
+std::optional<double> ParseTimeOfDay(std::string_view s);
+
+// The instants libration-cli computes: 4000 Julian years either side of J2000.0, the span over
+// which VSOP87 gives the Earth to about an arcsecond (the narrowest of the theories used: the
+// obliquity polynomial holds for 10000 years either side, the Moon's series for several
+// thousand years). Far outside, the series lose all meaning and finally overflow.
+inline constexpr double EarliestJulianDay = 990545.0;   // 2451545 - 4000 * 365.25
+inline constexpr double LatestJulianDay = 3912545.0;    // 2451545 + 4000 * 365.25
+// The same span in words, for messages and help texts.
+extern const char* const InstantRangeText;
+
+// A value in an error message: in quotes, with control characters, quotes and backslashes
+// escaped as in C, so that the message stays one line whatever the value holds.
+std::string Quoted(std::string_view value);
+// An option or command name in a message: as it is, or Quoted where it holds control characters.
+std::string Shown(std::string_view name);
 
 // Walks the options after the command word, each as `--name value` or `--name=value`.
 class ArgReader {
@@ -71,7 +90,21 @@ struct FirstInstant {
   // Checks that exactly one instant was given; a usage error otherwise.
   void Check() const;
   double JulianDay() const;
+  // The option that gave the first instant: "--jd" or "--date".
+  const char* Option() const;
 };
+
+// Checks that the first instant and the last one of a command (lastJd, reached by lastOption)
+// lie within EarliestJulianDay .. LatestJulianDay; a usage error naming the option otherwise.
+// Every command calls it before computing anything.
+void CheckInstants(const FirstInstant& first, double lastJd, const char* lastOption);
+
+// Ends the program at once and without a word when standard output has gone away (a reader
+// such as `head -1` that has what it wanted), as the standard tools end: by SIGPIPE.
+[[noreturn]] void EndForClosedOutput();
+// Writes text to standard output and flushes it; an IoError on "standard output" when that fails
+// (EndForClosedOutput when the reader has gone).
+void WriteStandardOutput(std::string_view text);
 
 // Output to stdout, collected in one large block and written out when it fills; a failed
 // write is an IoError on "standard output".

@@ -16,6 +16,12 @@ void Feature(int argc, char** argv);
 extern const char* const LimbUsage;
 void Limb(int argc, char** argv);
 
+// The reading and checking of a command's options alone, as the command does it first: throws
+// UsageError where the command would, reads no file and computes nothing (for the fuzz target).
+void ReadTableOptions(int argc, char** argv);
+void ReadExtremesOptions(int argc, char** argv);
+void ReadRenderOptions(int argc, char** argv);
+
 extern const char* const RenderUsage;
 // Draws; only in the render program, which libration-cli starts in its place for the command.
 void Render(int argc, char** argv);

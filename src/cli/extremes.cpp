@@ -11,6 +11,7 @@
 #include "astro/angles.h"
 #include "cli/cli_common.h"
 #include "cli/commands.h"
+#include "cli/progress.h"
 
 namespace cli {
 
@@ -26,7 +27,7 @@ const char* const ExtremesUsage =
     "  --date D.M.YYYY    first instant as a civil date (astronomical year), with\n"
     "  --time HH.MM       the time of day in MEZ (UT + 1 h), hh.mm form; default 0.00\n"
     "  --days N           length of the span in days, more than 0 and at most 1000000\n"
-    "  --help             this text\n"
+    "  --help, -h         this text\n"
     "\n"
     "kind is max_l, min_l, max_b, min_b or max_total. The librations are geocentric, the\n"
     "monthly extremes from which planning starts; \"table --observer\" then shows the night at\n"
@@ -34,7 +35,8 @@ const char* const ExtremesUsage =
     "0 to 360 degrees from the Moon's north through its east (towards Mare Crisium): the limb\n"
     "turned towards the Earth at that instant; limb names it as N, NE, E, SE, S, SW, W or NW.\n"
     "Angles are in degrees. Each instant is found to within a minute. --jd, --time and --days\n"
-    "may use a decimal comma (29,5).\n";
+    "may use a decimal comma (29,5). The span must lie from Julian Day 990545 to 3912545, as for\n"
+    "table. While standard error is a terminal, a long span shows its progress there.\n";
 
 namespace {
 
@@ -65,6 +67,7 @@ ExtremesOptions ParseExtremesOptions(int argc, char** argv) {
   }
   o.first.Check();
   if (!o.days) throw UsageError{"--days: missing, the length of the span"};
+  CheckInstants(o.first, o.first.JulianDay() + *o.days, "--days");
   return o;
 }
 
@@ -86,10 +89,18 @@ const char* KindName(astro::ExtremeKind kind) {
 
 }  // namespace
 
+void ReadExtremesOptions(int argc, char** argv) {
+  (void)ParseExtremesOptions(argc, argv);
+}
+
 void Extremes(int argc, char** argv) {
   const ExtremesOptions o = ParseExtremesOptions(argc, argv);
   std::vector<astro::LibrationExtreme> extremes;
-  astro::LibrationExtremes(extremes, o.first.JulianDay(), *o.days);
+  {
+    Progress progress("extremes", 1);
+    astro::LibrationExtremes(extremes, o.first.JulianDay(), *o.days,
+                             [&](double fraction) { progress.Update(fraction); });
+  }
   Output out;
   out.Append(Header, std::strlen(Header));
   char row[1024];  // the Julian Day has at most 309 digits, the rest is short

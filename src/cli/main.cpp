@@ -1,5 +1,6 @@
 // libration-cli: the libration display's computations without a window.
 
+#include <array>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -27,40 +28,46 @@ const Command Commands[] = {
     {"render", &cli::RenderUsage, cli::StartRenderProgram},
 };
 
-void PrintUsage() {
-  bool first = true;
+// The usage of one command, or with none of every command; 1 when it cannot be written.
+int PrintUsage(const Command* only) {
+  std::string text;
   for (const Command& c : Commands) {
-    if (!first) std::fputs("\n", stdout);
-    std::fputs(*c.usage, stdout);
-    first = false;
+    if (only != nullptr && only != &c) continue;
+    if (!text.empty()) text += "\n";
+    text += *c.usage;
   }
-  std::fputs("\nlibration-cli --version prints the program's name and version.\n", stdout);
+  if (only == nullptr) {
+    text += "\nlibration-cli COMMAND --help (or -h) prints the part of that command only.\n";
+    text += "libration-cli --version prints the program's name and version.\n";
+  }
+  return cli::RunCommand([](int, char** argv) { cli::WriteStandardOutput(argv[0]); }, 1,
+                         std::array<char*, 1>{text.data()}.data());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string_view command = argc > 1 ? argv[1] : "";
-  for (int i = 1; i < argc; ++i) {
-    if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
-      PrintUsage();
-      return 0;
-    }
-  }
-  for (int i = 1; i < argc; ++i) {
-    if (std::string_view(argv[i]) == "--version") {
-      std::fputs("libration-cli " LIBRATION_VERSION "\n", stdout);
-      return 0;
-    }
-  }
   const Command* chosen = nullptr;
   for (const Command& c : Commands) {
     if (command == c.name) chosen = &c;
   }
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
+      return PrintUsage(chosen);
+    }
+  }
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--version") {
+      return cli::RunCommand(
+          [](int, char**) { cli::WriteStandardOutput("libration-cli " LIBRATION_VERSION "\n"); },
+          argc, argv);
+    }
+  }
   if (chosen == nullptr) {
     return cli::Fail(2, command.empty()
                             ? "missing command \"table\", \"extremes\" or \"render\" (see --help)"
-                            : "unknown command \"" + std::string(command) + "\" (see --help)");
+                            : "unknown command " + cli::Quoted(command) + " (see --help)");
   }
   return cli::RunCommand(chosen->run, argc, argv);
 }

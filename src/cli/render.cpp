@@ -21,12 +21,14 @@
 #include "app/display.h"
 #include "app/target_zone.h"
 #include "astro/angles.h"
-#include "astro/features.h"
 #include "astro/calendar.h"
+#include "astro/features.h"
 #include "cli/cli_common.h"
 #include "cli/commands.h"
 #include "cli/feature_common.h"
+#include "cli/progress.h"
 #include "cli/render_disc.h"
+#include "common/atomic_file.h"
 #include "common/io_error.h"
 #include "gif/gif_writer.h"
 #include "graphics/colours.h"
@@ -40,6 +42,14 @@ namespace {
 
 constexpr std::int32_t SmallestWidth = 320, SmallestHeight = 240, LargestSide = 4096;
 constexpr std::int64_t LargestDelayMs = 655350;
+constexpr std::int64_t LargestBatches = 100000;
+constexpr std::int32_t LargestStepsPerBatch = 10000000;
+
+std::string FormatNumber(double v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.17g", v);
+  return text;
+}
 
 enum class Format { Gif, Png };
 
@@ -75,8 +85,8 @@ RenderOptions ParseRenderOptions(int argc, char** argv) {
     } else if (opt == "--step") {
       o.step = args.Days();
     } else if (opt == "--batches") {
-      o.batches =
-          static_cast<std::int32_t>(args.WholeNumber(0, INT32_MAX, "a whole number of at least 0"));
+      o.batches = static_cast<std::int32_t>(
+          args.WholeNumber(0, LargestBatches, "a whole number from 0 to 100000"));
     } else if (opt == "--size") {
       const auto v = args.Value();
       const auto x = v.find('x');
@@ -116,6 +126,18 @@ RenderOptions ParseRenderOptions(int argc, char** argv) {
     }
   }
   o.first.Check();
+  // A batch of no step would draw nothing for ever; one of more steps than a screen has pixels
+  // many times over would keep the run from its end for hours.
+  const std::int32_t steps = app::StepsPerBatch(o.step);
+  if (steps < 1 || steps > LargestStepsPerBatch) {
+    throw UsageError{"--step: " + Quoted(FormatNumber(o.step)) +
+                     " gives no whole number of steps from 1 to 10000000 in a batch of 27.5 days "
+                     "(a step from 0.00000275 to 27.5 days)"};
+  }
+  CheckInstants(o.first,
+                static_cast<double>(static_cast<long double>(o.first.JulianDay()) +
+                                    static_cast<long double>(o.batches) * steps * o.step),
+                "--batches");
   if (o.out.empty()) throw UsageError{"--out: missing (the file to write)"};
   if (o.animate && o.format != Format::Gif) throw UsageError{"--animate: needs a .gif file"};
   if (!o.animate && o.every) throw UsageError{"--every: needs --animate"};
@@ -123,76 +145,33 @@ RenderOptions ParseRenderOptions(int argc, char** argv) {
   return o;
 }
 
-// A file written under a name of its own beside the final one and renamed when complete, so that
-// no partial file is ever left under the final name. Errors name the final file.
-class CompleteFile {
- public:
-  explicit CompleteFile(std::string name) : name_(std::move(name)) {
-    const std::filesystem::path path(name_);
-    // Appended piece by piece: a concatenation of temporaries trips a false -Wrestrict of GCC 12.
-    std::string hidden(".");
-    hidden += path.filename().string();
-    hidden += '.';
-    hidden += std::to_string(::getpid());
-    hidden += ".part";
-    temporary_ = (path.parent_path() / hidden).string();
+// Runs the writing of the temporary file through the name given to the writer, with its errors
+// told of the final name (errors of other files, such as the planetary files read on the way,
+// pass unchanged).
+template <typename Writer>
+void WriteTemporary(common::AtomicFile& file, Writer write) {
+  const std::string name = file.ReopenName();
+  try {
+    write(name);
+  } catch (const IoError& e) {
+    if (e.FileName != name && e.FileName != file.TemporaryName()) throw;
+    throw IoError(file.Name(), e.SystemText);
   }
-  ~CompleteFile() {
-    if (!done_) std::remove(temporary_.c_str());
-  }
-  CompleteFile(const CompleteFile&) = delete;
-  CompleteFile& operator=(const CompleteFile&) = delete;
-
-  const std::string& Temporary() const { return temporary_; }
-
-  // Runs the writing of the temporary file, with its errors told of the final name (errors of
-  // other files, such as the planetary files read on the way, pass unchanged).
-  template <typename Writer>
-  void Write(Writer write) {
-    try {
-      write(temporary_);
-    } catch (const IoError& e) {
-      if (e.FileName != temporary_) throw;
-      throw IoError(name_, e.SystemText);
-    }
-  }
-
-  void Commit() {
-    errno = 0;
-    if (std::rename(temporary_.c_str(), name_.c_str()) != 0)
-      throw IoError::FromErrno(name_, errno != 0 ? errno : EIO);
-    done_ = true;
-  }
-
- private:
-  std::string name_, temporary_;
-  bool done_ = false;
-};
-
-void WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-  errno = 0;
-  std::FILE* file = std::fopen(name.c_str(), "wb");
-  if (file == nullptr) throw IoError::FromErrno(name, errno != 0 ? errno : EIO);
-  errno = 0;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const int writeError = errno;
-  errno = 0;
-  const bool closed = std::fclose(file) == 0;
-  if (!written) throw IoError::FromErrno(name, writeError != 0 ? writeError : EIO);
-  if (!closed) throw IoError::FromErrno(name, errno != 0 ? errno : EIO);
 }
 
 }  // namespace
 
+void ReadRenderOptions(int argc, char** argv) {
+  if (WantsDiscView(argc, argv)) {
+    ReadDiscOptions(argc, argv);
+    return;
+  }
+  (void)ParseRenderOptions(argc, argv);
+}
+
 void Render(int argc, char** argv) {
   if (WantsDiscView(argc, argv)) {
-    RenderDisc(argc, argv,
-               {[](const std::string& name, const std::function<void(const std::string&)>& write) {
-                  CompleteFile file(name);
-                  file.Write(write);
-                  file.Commit();
-                },
-                WriteBytes});
+    RenderDisc(argc, argv);
     return;
   }
   const RenderOptions o = ParseRenderOptions(argc, argv);
@@ -224,32 +203,41 @@ void Render(int argc, char** argv) {
 
   // The planetary files of the build or install, as the window program reads them.
   app::Configure(app::ProgramConfiguration());
+  // The file is made first: a directory that cannot take it fails before any drawing, and a
+  // signal or a failure from now on takes the temporary away again.
+  common::InstallSignalCleanup();
+  common::AtomicFile file(o.out);
   platform::OffscreenApplication application;
   platform::Canvas canvas(o.width, o.height);
-  CompleteFile file(o.out);
+  Progress progress("render", o.batches);
+  auto afterBatch = [&](std::int32_t batch) { progress.Update(batch); };
   if (o.animate) {
     // Hundredths of a second, to nearest, halves to even.
     const auto delay = static_cast<std::int32_t>(
         std::nearbyint(static_cast<double>(o.delayMs.value_or(100)) / 10.0));
-    file.Write([&](const std::string& name) {
+    WriteTemporary(file, [&](const std::string& name) {
       app::RenderAnimation(name, canvas, date, time, o.step, o.batches, o.every.value_or(1), delay,
-                           targetZone);
+                           afterBatch, targetZone);
     });
   } else {
-    app::RenderRun(canvas, date, time, o.step, o.batches, [&](std::int32_t batch) {
-      if (batch < o.batches) return;
-      file.Write([&](const std::string& name) {
-        if (o.format == Format::Png) {
-          const std::vector<std::uint8_t> png = canvas.PngBytes();
-          if (png.empty()) throw IoError(name, "the PNG writer failed");
-          WriteBytes(name, png);
-        } else {
-          // The s key's picture of this screen; beyond 1280 x 1024 the whole of it, uncut.
-          gif::GifWritePicture(name, graphics::GifColours(), graphics::PixelColourIndexes, 0, 0,
-                               o.width, o.height);
-        }
-      });
-    }, targetZone);
+    app::RenderRun(
+        canvas, date, time, o.step, o.batches,
+        [&](std::int32_t batch) {
+          afterBatch(batch);
+          if (batch < o.batches) return;
+          if (o.format == Format::Png) {
+            const std::vector<std::uint8_t> png = canvas.PngBytes();
+            if (png.empty()) throw IoError(o.out, "the PNG writer failed");
+            file.Write(png.data(), png.size());
+            return;
+          }
+          WriteTemporary(file, [&](const std::string& name) {
+            // The s key's picture of this screen; beyond 1280 x 1024 the whole of it, uncut.
+            gif::GifWritePicture(name, graphics::GifColours(), graphics::PixelColourIndexes, 0, 0,
+                                 o.width, o.height);
+          });
+        },
+        targetZone);
   }
   file.Commit();
 }

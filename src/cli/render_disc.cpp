@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <future>
 #include <map>
 #include <optional>
@@ -24,7 +25,9 @@
 #include "astro/topocentric.h"
 #include "cli/cli_common.h"
 #include "cli/feature_common.h"
+#include "cli/progress.h"
 #include "cli/render_disc_texts.h"
+#include "common/atomic_file.h"
 #include "common/io_error.h"
 #include "common/regular_file.h"
 #include "disc/disc_view.h"
@@ -509,6 +512,19 @@ gif::RowSource RowsOf(const disc::Picture& picture) {
   };
 }
 
+// Runs a writer that takes a file name on the file being written, with its errors told of the
+// final name (errors of other files pass unchanged).
+template <typename Writer>
+void WriteThrough(common::AtomicFile& file, Writer write) {
+  const std::string name = file.ReopenName();
+  try {
+    write(name);
+  } catch (const IoError& e) {
+    if (e.FileName != name && e.FileName != file.TemporaryName()) throw;
+    throw IoError(file.Name(), e.SystemText);
+  }
+}
+
 std::int32_t Workers() {
   return static_cast<std::int32_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 64u));
 }
@@ -529,11 +545,19 @@ bool WantsDiscView(int argc, char** argv) {
   return disc;
 }
 
-void RenderDisc(int argc, char** argv, const RenderFileWriting& files) {
+void ReadDiscOptions(int argc, char** argv) {
+  (void)ParseDiscOptions(argc, argv);
+}
+
+void RenderDisc(int argc, char** argv) {
   const DiscOptions o = ParseDiscOptions(argc, argv);
   const astro::PlanetTerms earth = astro::ReadEarthTerms();
   const disc::AlbedoMap map = ReadAlbedoMap(LIBRATION_MOON_MAP);
   const Gazetteer gazetteer = GazetteerFor(o);
+  // The file is made first: a directory that cannot take it fails before any drawing, and a
+  // signal or a failure from now on takes the temporary away again.
+  common::InstallSignalCleanup();
+  common::AtomicFile file(o.out);
   platform::OffscreenApplication application;
   const CaptionLanguage language = CaptionLanguageOfEnvironment();
   TextCache texts;
@@ -543,16 +567,17 @@ void RenderDisc(int argc, char** argv, const RenderFileWriting& files) {
   if (!o.animate) {
     Frame f = DrawFrame(first, o, earth, map, gazetteer);
     AddTexts(f, o, gazetteer, texts, language);
-    files.complete(o.out, [&](const std::string& name) {
-      if (o.gif) {
+    if (o.gif) {
+      WriteThrough(file, [&](const std::string& name) {
         gif::GifWritePicture(name, palette, RowsOf(f.picture), 0, 0, o.width, o.height);
-      } else {
-        const std::vector<std::uint8_t> png =
-            platform::IndexedPngBytes(o.width, o.height, f.picture.Pixels, palette);
-        if (png.empty()) throw IoError(name, "the PNG writer failed");
-        files.bytes(name, png);
-      }
-    });
+      });
+    } else {
+      const std::vector<std::uint8_t> png =
+          platform::IndexedPngBytes(o.width, o.height, f.picture.Pixels, palette);
+      if (png.empty()) throw IoError(o.out, "the PNG writer failed");
+      file.Write(png.data(), png.size());
+    }
+    file.Commit();
     return;
   }
 
@@ -561,12 +586,13 @@ void RenderDisc(int argc, char** argv, const RenderFileWriting& files) {
   // Hundredths of a second, to nearest, halves to even.
   const auto delay = static_cast<std::int32_t>(
       std::nearbyint(static_cast<double>(o.delayMs.value_or(100)) / 10.0));
-  files.complete(o.out, [&](const std::string& name) {
+  Progress progress("render", static_cast<double>(count));
+  WriteThrough(file, [&](const std::string& name) {
     gif::GifAnimation animation(name, o.width, o.height, palette, delay);
     // Frames are drawn ahead on the processors while the encoder takes them in order; at most
     // two a processor are held at once.
     const std::int64_t ahead = 2 * static_cast<std::int64_t>(Workers());
-    std::vector<std::future<Frame>> pending;
+    std::deque<std::future<Frame>> pending;
     std::int64_t next = 0;
     const auto launch = [&] {
       const double jd = first + static_cast<double>(next) * step;
@@ -578,12 +604,14 @@ void RenderDisc(int argc, char** argv, const RenderFileWriting& files) {
     for (std::int64_t k = 0; k < count; ++k) {
       while (next < count && next - k < ahead) launch();
       Frame f = pending.front().get();
-      pending.erase(pending.begin());
+      pending.pop_front();
       AddTexts(f, o, gazetteer, texts, language);
       animation.AddFrame(0, 0, o.width, o.height, RowsOf(f.picture));
+      progress.Update(static_cast<double>(k + 1));
     }
     animation.Finish();
   });
+  file.Commit();
 }
 
 }  // namespace cli

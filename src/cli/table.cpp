@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
-#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -25,6 +24,7 @@
 #include "astro/topocentric.h"
 #include "cli/cli_common.h"
 #include "cli/commands.h"
+#include "cli/progress.h"
 
 namespace cli {
 
@@ -50,7 +50,7 @@ const char* const TableUsage =
     "                     positive, -90 to 90) and longitude (east positive, -180 to 360) in\n"
     "                     degrees, height above the WGS 84 ellipsoid in metres (-500 to 100000,\n"
     "                     default 0); the comma separates the numbers, so decimals take a point\n"
-    "  --help             this text\n"
+    "  --help, -h         this text\n"
     "\n"
     "pole_x and pole_y give the lunar north pole from the ecliptic pole, x as seen from the\n"
     "Earth; subsolar_l and subsolar_b the selenographic longitude and latitude of the point\n"
@@ -61,7 +61,12 @@ const char* const TableUsage =
     "topo_libration_l, topo_libration_b and topo_position_angle, the librations and the position\n"
     "angle from the place (parallax applied, local apparent sidereal time from the Julian Day as\n"
     "UT), and moon_altitude, the Moon's geometric altitude above the horizon (no refraction;\n"
-    "below 0 the Moon is down).\n";
+    "below 0 the Moon is down).\n"
+    "Every row's instant must lie from Julian Day 990545 to 3912545 (19.12.-2001 to 31.1.6000,\n"
+    "4000 years either side of 2000, where VSOP87 holds the Earth to an arcsecond); a first or\n"
+    "last instant outside is refused. Dates are Julian up to 4.10.1582, Gregorian from\n"
+    "15.10.1582; a day or time of day that does not exist is refused. While standard error is\n"
+    "a terminal, a long table shows its progress there.\n";
 
 namespace {
 
@@ -104,7 +109,7 @@ std::optional<astro::Observer> ParseObserver(std::string_view s) {
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }
-  if (n < 1 || !(v[0] >= -90 && v[0] <= 90) || !(v[1] >= -180 && v[1] < 360) ||
+  if (n < 1 || !(v[0] >= -90 && v[0] <= 90) || !(v[1] >= -180 && v[1] <= 360) ||
       !(v[2] >= -500 && v[2] <= 100000)) {
     return std::nullopt;
   }
@@ -180,6 +185,9 @@ TableOptions ParseTableOptions(int argc, char** argv) {
   }
   o.first.Check();
   CheckJulianDaysFinite(o);
+  const long double last = static_cast<long double>(o.first.JulianDay()) +
+                           static_cast<long double>(o.count - 1) * o.step;
+  CheckInstants(o.first, static_cast<double>(last), "--count");
   return o;
 }
 
@@ -333,6 +341,7 @@ class RowThreads {
 };
 
 void WriteRows(Output& out, const TableOptions& o, const astro::PlanetTerms& earth) {
+  Progress progress("table", static_cast<double>(o.count));
   const std::int64_t chunkCount = (o.count + RowsPerChunk - 1) / RowsPerChunk;
   auto rowsOf = [&](std::int64_t n) { return std::min(RowsPerChunk, o.count - n * RowsPerChunk); };
   // The Julian Day of the next chunk's first row, formed by adding the step row after row.
@@ -350,6 +359,7 @@ void WriteRows(Output& out, const TableOptions& o, const astro::PlanetTerms& ear
       FormatChunk(c, o, earth);
       advance(c.rows);
       out.Append(c.text);
+      progress.Update(static_cast<double>((n + 1) * RowsPerChunk));
     }
     return;
   }
@@ -362,30 +372,28 @@ void WriteRows(Output& out, const TableOptions& o, const astro::PlanetTerms& ear
       advance(rowsOf(handed));
     }
     out.Append(pool.Take(n).text);
+    progress.Update(static_cast<double>((n + 1) * RowsPerChunk));
   }
 }
 
 }  // namespace
 
+void ReadTableOptions(int argc, char** argv) {
+  (void)ParseTableOptions(argc, argv);
+}
+
 void Table(int argc, char** argv) {
   TableOptions o = ParseTableOptions(argc, argv);
   if (o.jobs == 0) o.jobs = std::min(UsableProcessors(), MaxJobs);
-  // A reader that goes away is a failed write with a message, not a silent death by signal.
-  std::signal(SIGPIPE, SIG_IGN);
+  // Read once for the whole table: the terms cannot change between rows of one run. Before the
+  // header: a table that cannot have a single row writes nothing at all.
+  const astro::PlanetTerms earth = astro::ReadEarthTerms(o.planetDir);
   Output out;
   if (o.observer) {
     out.Append(Header, std::strlen(Header) - 1);  // the line goes on
     out.Append(ObserverHeader, std::strlen(ObserverHeader));
   } else {
     out.Append(Header, std::strlen(Header));
-  }
-  astro::PlanetTerms earth;
-  try {
-    // Read once for the whole table: the terms cannot change between rows of one run.
-    earth = astro::ReadEarthTerms(o.planetDir);
-  } catch (...) {
-    out.Finish();  // the header, as before any row
-    throw;
   }
   WriteRows(out, o, earth);
   out.Finish();

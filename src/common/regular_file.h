@@ -99,11 +99,17 @@ class RegularFile {
     return done;
   }
 
-  // The rest of the file.
-  std::string ReadAll() {
+  // The rest of the file; more than `limit` bytes are an IoError instead of all the memory the
+  // file would take.
+  std::string ReadAll(std::size_t limit = static_cast<std::size_t>(-1)) {
     std::string text;
     char chunk[65536];
-    for (std::size_t n; (n = Read(chunk, sizeof chunk)) > 0;) text.append(chunk, n);
+    for (std::size_t n; (n = Read(chunk, sizeof chunk)) > 0;) {
+      if (n > limit - text.size()) {
+        throw IoError(name_, "larger than " + std::to_string(limit) + " bytes");
+      }
+      text.append(chunk, n);
+    }
     return text;
   }
 
@@ -112,19 +118,29 @@ class RegularFile {
   int fd_ = -1;
 };
 
+// The longest line a LineReader takes by default: the program's text files (the parameter file's
+// short numbers, the help text) have lines of a few dozen characters.
+inline constexpr std::size_t LongestLine = 4096;
+
 // The lines of a text file one after another, each without its line feed and without the
 // carriage return of a file written on Windows. A last line without a line feed still counts.
+// A line longer than the bound is an IoError, so that no file makes a line of all the memory.
 class LineReader {
  public:
-  explicit LineReader(RegularFile& file) : file_(file) {}
+  explicit LineReader(RegularFile& file, std::size_t longest = LongestLine)
+      : file_(file), longest_(longest) {}
 
-  // False at the end of the file; a failed read is an IoError.
+  // False at the end of the file; a failed read or a line beyond the bound is an IoError.
   bool Next(std::string& line) {
     line.clear();
+    ++number_;
     bool any = false;  // a line that the end of the file cuts off still counts
     for (;;) {
       const std::string_view rest(buffer_.data() + used_, buffer_.size() - used_);
       const std::size_t feed = rest.find('\n');
+      // One character more than the bound may be the carriage return before the feed.
+      const std::size_t piece = feed != std::string_view::npos ? feed : rest.size();
+      if (line.size() + piece > longest_ + 1) TooLong();
       if (feed != std::string_view::npos) {
         line.append(rest.substr(0, feed));
         used_ += feed + 1;
@@ -139,10 +155,16 @@ class LineReader {
       }
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > longest_) TooLong();
     return true;
   }
 
  private:
+  [[noreturn]] void TooLong() const {
+    throw IoError(file_.Name(), "line " + std::to_string(number_) + " longer than " +
+                                    std::to_string(longest_) + " characters");
+  }
+
   bool Fill() {
     buffer_.resize(65536);
     const std::size_t n = file_.Read(buffer_.data(), buffer_.size());
@@ -152,6 +174,8 @@ class LineReader {
   }
 
   RegularFile& file_;
+  std::size_t longest_;
+  std::int64_t number_ = 0;
   std::vector<char> buffer_;
   std::size_t used_ = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "common/atomic_file.h"
+#include "common/io_error.h"
 #include "gif/gif_writer.h"
 #include "graphics/colours.h"
 
@@ -9,7 +11,17 @@ namespace graphics {
 
 void SaveScreenGif(const std::string& name, std::int32_t left, std::int32_t top, std::int32_t right,
                    std::int32_t bottom) {
-  gif::GifWriteRect(name, GifColours(), PixelColourIndexes, left, top, right, bottom);
+  // Written beside the old picture and renamed over it when complete: a full disk leaves the old
+  // picture as it was, and two programs saving under one name never mix their bytes.
+  common::AtomicFile file(name);
+  const std::string written = file.ReopenName();
+  try {
+    gif::GifWriteRect(written, GifColours(), PixelColourIndexes, left, top, right, bottom);
+  } catch (const IoError& e) {
+    if (e.FileName != written && e.FileName != file.TemporaryName()) throw;
+    throw IoError(name, e.SystemText);
+  }
+  file.Commit();
 }
 
 gif::ColourTable GifColours() {

@@ -9,7 +9,8 @@
 namespace graphics {
 
 // Writes the rectangle from (left, top) to (right, bottom), both corners included, to the named
-// file; at most its top-left 1280 x 1024 pixels. Throws IoError when the file cannot be written.
+// file; at most its top-left 1280 x 1024 pixels. Throws IoError when the file cannot be written,
+// and leaves an older file of that name as it was.
 void SaveScreenGif(const std::string& name, std::int32_t left, std::int32_t top, std::int32_t right,
                    std::int32_t bottom);
 

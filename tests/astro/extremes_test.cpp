@@ -1,6 +1,7 @@
 #include "astro/extremes.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <limits>
@@ -163,6 +164,31 @@ TEST(LibrationExtremes, NothingForSpansThatAreNotSpans) {
     LibrationExtremes(list, c.jd, c.days);
     EXPECT_TRUE(list.empty()) << c.jd << " " << c.days;
   }
+}
+
+// Far from the present a unit in the last place of the Julian Day is wider than the tolerance:
+// the search must still end (the alarm ends the test program otherwise), whatever it finds.
+TEST(LibrationExtremes, EndFarFromThePresent) {
+  ::alarm(60);
+  for (double jd : {5.5e11, -5.5e11, 1e15, 7.8e17}) {
+    std::vector<LibrationExtreme> found;
+    LibrationExtremes(found, jd, 1);
+    for (const LibrationExtreme& e : found) EXPECT_GE(e.Jd, jd) << jd;
+  }
+  ::alarm(0);
+}
+
+TEST(LibrationExtremes, TellTheirProgressUpToTheWholeSpan) {
+  std::vector<double> told;
+  std::vector<LibrationExtreme> found;
+  LibrationExtremes(found, 2451545, 400, [&](double fraction) { told.push_back(fraction); });
+  ASSERT_GE(told.size(), 5u);
+  EXPECT_EQ(told.front(), 0);
+  for (std::size_t k = 1; k < told.size(); ++k) EXPECT_GT(told[k], told[k - 1]);
+  EXPECT_LE(told.back(), 1);
+  std::vector<LibrationExtreme> quiet;
+  LibrationExtremes(quiet, 2451545, 400);
+  EXPECT_EQ(quiet.size(), found.size());
 }
 
 TEST(LimbAngle, FromTheNorthThroughTheEast) {

@@ -108,7 +108,7 @@ TEST(CliTable, SecondsAreRoundedAndCarryIntoMinutesHoursDaysAndYears) {
       {midnightMez2000 + 1 - 0.3 * second, "2000-01-02T00:00:00"},
       {midnightMez2000 + 11.0 / 24 - 0.4 * second, "2000-01-01T11:00:00"},
       {midnightMez2000 + 11.5 / 24 + 29.6 * second, "2000-01-01T11:30:30"},
-      {0.0, "-4712-01-01T13:00:00"},
+      {990545.0, "-2001-12-19T13:00:00"},  // the earliest instant computed
       {1721422.5 - 1.0 / 24, "0000-12-31T00:00:00"},  // the day before 1 January of year 1
   };
   for (const auto& c : cases) {
@@ -144,7 +144,7 @@ TEST(CliTable, RuntimeFailuresExitWithOne) {
   Outcome r = Cli("table --jd 2448724.5 --planet-dir '" + dir.Path().string() + "'");
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.err, "libration-cli: " + dir.Prefix() + "PLANETS.NDX: No such file or directory\n");
-  EXPECT_EQ(Lines(r.out).size(), 1u) << "at most the header";
+  EXPECT_EQ(r.out, "") << "not even the header";
 
   // A named pipe without a writer is refused at once instead of waiting in its open.
   ASSERT_EQ(::mkfifo((dir.Path() / "PLANETS.NDX").c_str(), 0600), 0);
@@ -152,7 +152,7 @@ TEST(CliTable, RuntimeFailuresExitWithOne) {
   r = Cli("table --jd 2448724.5 --planet-dir '" + dir.Path().string() + "'");
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.err, "libration-cli: " + dir.Prefix() + "PLANETS.NDX: is not a regular file\n");
-  EXPECT_EQ(Lines(r.out).size(), 1u) << "at most the header";
+  EXPECT_EQ(r.out, "") << "not even the header";
   std::filesystem::remove(dir.Path() / "PLANETS.NDX");
 
   auto index = fixture::EmptyIndex();
@@ -209,7 +209,7 @@ TEST(CliTable, WrongOrMissingValuesExitWithTwoNamingTheOption) {
       {"table --jd 1 --observer 52,5,13,4", "--observer"},  // decimals take the point here
       {"table --jd 1 --observer 90.001,0", "--observer"},
       {"table --jd 1 --observer -90.001,0", "--observer"},
-      {"table --jd 1 --observer 0,360", "--observer"},
+      {"table --jd 1 --observer 0,360.001", "--observer"},
       {"table --jd 1 --observer 0,-180.001", "--observer"},
       {"table --jd 1 --observer 0,0,-500.1", "--observer"},
       {"table --jd 1 --observer 0,0,100000.1", "--observer"},
@@ -237,18 +237,28 @@ TEST(CliTable, EveryNumberOfThreadsGivesTheSameRowsInOrder) {
   }
 }
 
-TEST(CliTable, AReaderThatGoesAwayOrAFullDiskEndsWithOne) {
+TEST(CliTable, AReaderThatGoesAwayEndsItQuietlyAndAFullDiskWithOne) {
+  // A table of hours' work: it must end as soon as the reader is gone, by SIGPIPE as the
+  // standard tools end (141 in the shell), without a word. Also where the parent ignored SIGPIPE
+  // (trap '' PIPE), so that the write fails with EPIPE instead.
+  for (const char* jobs : {"1", "4"}) {
+    for (const char* trap : {"", "trap '' PIPE; "}) {
+      SCOPED_TRACE(std::string(jobs) + trap);
+      fixture::ScratchDir logs;
+      const auto err = logs.Path() / "err", status = logs.Path() / "status";
+      const std::string cmd = std::string("( ") + trap + "timeout 60 '" + LIBRATION_CLI +
+                              "' table --jd 2451545 --step 0.000001 --count 2000000000 --jobs " + jobs + " 2>'" +
+                              err.string() + "'; echo $? >'" + status.string() +
+                              "' ) | head -1 >/dev/null";
+      ASSERT_EQ(std::system(cmd.c_str()), 0);
+      EXPECT_EQ(ReadAll(status), "141\n");
+      EXPECT_EQ(ReadAll(err), "");
+    }
+  }
   for (const char* jobs : {"1", "4"}) {
     SCOPED_TRACE(jobs);
     fixture::ScratchDir logs;
-    const auto err = logs.Path() / "err", status = logs.Path() / "status";
-    // The reader takes one line and leaves; the table has far more to write.
-    const std::string cmd =
-        std::string("( '") + LIBRATION_CLI + "' table --jd 2451545 --count 200000 --jobs " + jobs +
-        " 2>'" + err.string() + "'; echo $? >'" + status.string() + "' ) | head -c 1 >/dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    EXPECT_EQ(ReadAll(status), "1\n");
-    EXPECT_EQ(ReadAll(err), "libration-cli: standard output: Broken pipe\n");
+    const auto err = logs.Path() / "err";
 
     const std::string toFull = std::string("'") + LIBRATION_CLI +
                                "' table --jd 2451545 --count 20000 --jobs " + jobs +
@@ -260,17 +270,46 @@ TEST(CliTable, AReaderThatGoesAwayOrAFullDiskEndsWithOne) {
 }
 
 TEST(CliTable, Help) {
-  for (const char* args : {"--help", "table --help", "extremes --help"}) {
-    const Outcome r = Cli(args);
+  const char* const tableTexts[] = {"usage: libration-cli table", "--planet-dir", "--jobs N",
+                                    "--observer LAT,LON", "moon_altitude", "subsolar_l",
+                                    "subsolar_b", "colongitude"};
+  // In every command's part: the decimal comma, the span of instants, -h.
+  const char* const everyTexts[] = {"decimal comma", "990545 to 3912545", "--help, -h"};
+  const char* const extremesTexts[] = {"usage: libration-cli extremes", "--days N", "max_total",
+                                       "limb_angle"};
+  const struct {
+    const char* args;
+    bool table, extremes, whole;
+  } cases[] = {
+      {"--help", true, true, true},
+      {"-h", true, true, true},
+      {"table --help", true, false, false},
+      {"table --jd 1 -h", true, false, false},
+      {"extremes --help", false, true, false},
+  };
+  for (const auto& c : cases) {
+    const Outcome r = Cli(c.args);
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* text : {"usage: libration-cli table", "--planet-dir", "--jobs N",
-                             "--observer LAT,LON", "moon_altitude", "usage: libration-cli extremes",
-                             "--days N", "max_total", "limb_angle", "decimal comma", "--version"}) {
-      EXPECT_NE(r.out.find(text), std::string::npos) << args << ": " << text;
-    }
-    for (const char* column : {"subsolar_l", "subsolar_b", "colongitude"}) {
-      EXPECT_NE(r.out.find(column), std::string::npos) << args << ": " << column;
-    }
+    for (const char* text : tableTexts)
+      EXPECT_EQ(r.out.find(text) != std::string::npos, c.table) << c.args << ": " << text;
+    for (const char* text : extremesTexts)
+      EXPECT_EQ(r.out.find(text) != std::string::npos, c.extremes) << c.args << ": " << text;
+    for (const char* text : everyTexts)
+      EXPECT_NE(r.out.find(text), std::string::npos) << c.args << ": " << text;
+    EXPECT_EQ(r.out.find("--version") != std::string::npos, c.whole) << c.args;
+  }
+}
+
+TEST(Cli, HelpAndVersionIntoAFullDiskExitWithOne) {
+  for (const char* args : {"--help", "table --help", "--version"}) {
+    fixture::ScratchDir logs;
+    const std::string cmd = std::string("'") + LIBRATION_CLI + "' " + args + " >/dev/full 2>'" +
+                            (logs.Path() / "err").string() + "'";
+    const int status = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << args << ": " << status;
+    EXPECT_EQ(ReadAll(logs.Path() / "err"),
+              "libration-cli: standard output: No space left on device\n")
+        << args;
   }
 }
 
@@ -449,4 +488,123 @@ TEST(CliExtremes, WrongOrMissingValuesExitWithTwoNamingTheOption) {
       {"extremes --jd 1 --days 3 --observer 52,13", "--observer"},
       {"extremes --jd 1 --days 3 --count 4", "--count"},
   });
+}
+
+TEST(Cli, InstantsOutsideTheTheoriesSpanAreRefusedNamingTheOption) {
+  // Every command, the first instant and the last, by Julian Day and by date; far instants
+  // once made extremes search for ever, the table print nan and the librations run wild.
+  cli_test::ExpectUsageErrors({
+      {"table --jd 1e38", "--jd"},
+      {"table --jd -1e38", "--jd"},
+      {"table --jd 990544.99", "--jd"},
+      {"table --jd 3912545.01", "--jd"},
+      {"table --date 31.12.2147483647", "--date"},
+      {"table --date 18.12.-2001 --time 23.59", "--date"},
+      {"table --jd 3912544 --step 1 --count 3", "--count"},
+      {"table --jd 990546 --step -1 --count 3", "--count"},
+      {"extremes --jd 5.5e11 --days 1", "--jd"},
+      {"extremes --jd 1e15 --days 1", "--jd"},
+      {"extremes --date 31.12.2147483647 --days 1", "--date"},
+      {"extremes --jd 3912000 --days 1000", "--days"},
+      {"render --jd 1e38 --out /nonexistent/x.gif", "--jd"},
+      {"render --date 1.1.-3000 --out /nonexistent/x.gif", "--date"},
+      {"render --jd 3912500 --batches 2 --out /nonexistent/x.gif", "--batches"},
+  });
+  // The ends themselves are computed, with numbers in every column.
+  for (const char* args : {"table --jd 990545", "table --jd 3912544 --step 0.5 --count 3",
+                           "extremes --jd 990545 --days 30", "extremes --jd 3912515 --days 30"}) {
+    const Outcome r = Cli(args);
+    ASSERT_EQ(r.exitCode, 0) << args << ": " << r.err;
+    EXPECT_GT(Lines(r.out).size(), 1u) << args;
+    for (const char* word : {"nan", "inf"}) EXPECT_EQ(r.out.find(word), std::string::npos) << args;
+  }
+}
+
+TEST(Cli, DaysAndTimesThatDoNotExistAreRefused) {
+  const struct {
+    const char* value;
+    bool exists;
+  } dates[] = {
+      {"31.2.2027", false},  {"29.2.2027", false},  {"29.2.1900", false},  {"31.4.2027", false},
+      {"5.10.1582", false},  {"14.10.1582", false}, {"0.1.2027", false},   {"29.2.2000", true},
+      {"29.2.1500", true},   {"29.2.1700", false},  {"4.10.1582", true},   {"15.10.1582", true},
+      {"29.2.-4", true},     {"29.2.-1", false},    {"31.12.2027", true},  {"30.4.2027", true},
+  };
+  const struct {
+    const char* value;
+    bool exists;
+  } times[] = {
+      {"25.00", false}, {"24.00", false}, {"1.75", false}, {"1.60", false}, {"-1.00", false},
+      {"1,60", false},  {"23.59", true},  {"0.00", true},  {"1.5", true},   {"1.305", true},
+      {"23,595", true},
+  };
+  for (const char* command : {"table", "extremes --days 1", "render --out /nonexistent/x.gif"}) {
+    for (const auto& d : dates) {
+      const Outcome r = Cli(std::string(command) + " --date " + d.value);
+      if (d.exists) {
+        EXPECT_NE(r.exitCode, 2) << command << " " << d.value << ": " << r.err;
+      } else {
+        EXPECT_EQ(r.exitCode, 2) << command << " " << d.value;
+        EXPECT_EQ(r.err.rfind("libration-cli: --date: ", 0), 0u) << r.err;
+      }
+    }
+    for (const auto& t : times) {
+      const Outcome r = Cli(std::string(command) + " --date 1.1.2027 --time " + t.value);
+      if (t.exists) {
+        EXPECT_NE(r.exitCode, 2) << command << " " << t.value << ": " << r.err;
+      } else {
+        EXPECT_EQ(r.exitCode, 2) << command << " " << t.value;
+        EXPECT_EQ(r.err.rfind("libration-cli: --time: ", 0), 0u) << r.err;
+      }
+    }
+  }
+  // A time with seconds in its minutes: 1.305 is 01:30:30.
+  EXPECT_EQ(Fields(Lines(Cli("table --date 1.1.2027 --time 1.305").out)[1])[1],
+            "2027-01-01T01:30:30");
+}
+
+TEST(Cli, AValueWithALineFeedStaysOnTheOneLineOfTheMessage) {
+  const struct {
+    std::string args, expected;
+  } cases[] = {
+      {"table --jd \"$(printf '1\\n2')\"",
+       "libration-cli: --jd: expected a Julian Day such as 2448724.5, got \"1\\n2\"\n"},
+      {"table --jd 2451545 \"$(printf -- '--x\\ny')\"",
+       "libration-cli: \"--x\\ny\": unknown option (see --help)\n"},
+      {"\"$(printf 'ta\\tble')\"", "libration-cli: unknown command \"ta\\tble\" (see --help)\n"},
+      {"table --jd '\"quoted\\'", "libration-cli: --jd: expected a Julian Day such as "
+                                  "2448724.5, got \"\\\"quoted\\\\\"\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome r = Cli(c.args);
+    EXPECT_EQ(r.exitCode, 2) << c.args;
+    EXPECT_EQ(r.err, c.expected) << c.args;
+  }
+  // A file name with a line feed in an output error, too.
+  const Outcome r = Cli("render --jd 2451545 --out \"$(printf '/nonexistent/a\\nb.gif')\"");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "libration-cli: /nonexistent/a\\nb.gif: No such file or directory\n");
+}
+
+TEST(CliTable, ObserverLongitudesUpTo360AreTakenAsTheTextSays) {
+  const Outcome east = Cli("table --jd 2451545 --observer 52.5,360"),
+                zero = Cli("table --jd 2451545 --observer 52.5,0");
+  ASSERT_EQ(east.exitCode, 0) << east.err;
+  ASSERT_EQ(zero.exitCode, 0) << zero.err;
+  // 360 and 0 are one meridian: the observer's columns agree to their last digit but one.
+  const auto a = Fields(Lines(east.out)[1]), b = Fields(Lines(zero.out)[1]);
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t k = a.size() - 4; k < a.size(); ++k)
+    EXPECT_NEAR(std::stod(a[k]), std::stod(b[k]), 2e-6) << k;
+}
+
+TEST(CliTable, AFileSizeLimitIsAFailedWriteWithAMessage) {
+  fixture::ScratchDir dir;
+  const std::string cmd = "ulimit -f 8; '" + std::string(LIBRATION_CLI) +
+                          "' table --jd 2451545 --count 100000 >'" +
+                          (dir.Path() / "out.csv").string() + "' 2>'" +
+                          (dir.Path() / "err").string() + "'";
+  const int status = std::system(cmd.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_EQ(ReadAll(dir.Path() / "err"), "libration-cli: standard output: File too large\n");
 }

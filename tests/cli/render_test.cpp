@@ -3,7 +3,10 @@
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <QString>
@@ -282,6 +285,86 @@ TEST(CliRender, FileThatCannotBeWrittenExitsWithOneAndLeavesNoFile) {
   EXPECT_EQ(DirectoryEntries(dir.Path()), (std::vector<std::string>{"old.gif", "taken.png"}));
 }
 
+TEST(CliRender, TheLongestNameADirectoryTakesAndALinkUnderIt) {
+  fixture::ScratchDir dir;
+  // 255 characters, the most a directory entry may have: the temporary beside it is short.
+  const auto longest = dir.Path() / (std::string(251, 'n') + ".gif");
+  Outcome r = Cli(std::string("render ") + Run1990 + " --batches 0 --out " + Quoted(longest));
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(DecodeGif(longest).Ok);
+  // A link under the name is replaced by the picture; what it pointed to stays.
+  const auto precious = dir.Path() / "precious";
+  std::ofstream(precious) << "keep";
+  const auto link = dir.Path() / "link.png";
+  std::filesystem::create_symlink(precious, link);
+  r = Cli(std::string("render ") + Run1990 + " --batches 0 --out " + Quoted(link));
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(ReadAll(precious), "keep");
+  EXPECT_FALSE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(DirectoryEntries(dir.Path()),
+            (std::vector<std::string>{"link.png", longest.filename().string(), "precious"}));
+}
+
+TEST(CliRender, ADirectoryThatCannotTakeTheFileFailsBeforeAnyDrawing) {
+  // 50000 batches would take many minutes; the missing directory ends the run at its start.
+  for (const char* extra : {"", " --animate"}) {
+    const Outcome r = Cli(std::string("render ") + Run1990 + " --batches 50000" + extra +
+                          " --out /nonexistent/x." + (*extra ? "gif" : "png"));
+    EXPECT_EQ(r.exitCode, 1) << extra;
+    EXPECT_EQ(r.err, std::string("libration-cli: /nonexistent/x.") + (*extra ? "gif" : "png") +
+                         ": No such file or directory\n");
+  }
+}
+
+TEST(CliRender, AFileSizeLimitIsAFailedWriteAndLeavesNoFile) {
+  fixture::ScratchDir dir;
+  for (const char* extra : {"", " --animate"}) {
+    const auto out = dir.Path() / "x.gif";
+    // One block of 512 bytes: not even the colour table fits.
+    const std::string cmd = "ulimit -f 1; env -u DISPLAY -u WAYLAND_DISPLAY '" +
+                            std::string(LIBRATION_CLI) + "' render " + Run1990 + " --batches 2" +
+                            extra + " --out " + Quoted(out) + " 2>" + Quoted(dir.Path() / "err");
+    const int status = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << extra << ": " << status;
+    EXPECT_EQ(ReadAll(dir.Path() / "err"), "libration-cli: " + out.string() + ": File too large\n");
+    std::filesystem::remove(dir.Path() / "err");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path())) << extra;
+  }
+}
+
+TEST(CliRender, SignalsEndTheRunByTheSignalAndLeaveNoFile) {
+  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signalNumber);
+    fixture::ScratchDir dir;
+    const auto out = dir.Path() / "year.gif";
+    // An older file of the name must stay as it was.
+    std::ofstream(out) << "older";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      ::unsetenv("DISPLAY");
+      ::unsetenv("WAYLAND_DISPLAY");
+      // An animation is written as it grows: its file is open for the whole run.
+      ::execl(LIBRATION_CLI, LIBRATION_CLI, "render", "--date", "1.1.1990", "--batches", "50000",
+              "--animate", "--out", out.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    // Until the run's file is there beside the older one (at most 30 s).
+    for (int k = 0; k < 3000 && DirectoryEntries(dir.Path()).size() < 2; ++k) ::usleep(10000);
+    EXPECT_EQ(DirectoryEntries(dir.Path()).size(), 2u);
+    ::usleep(200000);  // well into the drawing
+    ::kill(child, signalNumber);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
+    EXPECT_EQ(DirectoryEntries(dir.Path()), std::vector<std::string>{"year.gif"});
+    EXPECT_EQ(ReadAll(out), "older");
+  }
+}
+
 TEST(CliRender, WithoutItsRenderProgramExitsWithOne) {
   fixture::ScratchDir dir;
   std::filesystem::create_directory(dir.Path() / "bin");
@@ -324,17 +407,31 @@ TEST(CliRender, WrongOrMissingValuesExitWithTwoNamingTheOption) {
       {start + " --delay 100" + out, "--delay"},
       {start + " --animate --out " + Quoted(dir.Path() / "x.png"), "--animate"},
       {start + " --colours 16" + out, "--colours"},
+      // A batch of 1 to 10000000 steps, at most 100000 batches.
+      {start + " --step 0" + out, "--step"},
+      {start + " --step -0.05" + out, "--step"},
+      {start + " --step 56" + out, "--step"},
+      {start + " --step 0.000001" + out, "--step"},
+      {start + " --batches 100001" + out, "--batches"},
   });
   EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }
 
-TEST(CliRender, HelpShowsBothCommands) {
-  for (const char* args : {"--help", "render --help", "table --help"}) {
-    const Outcome r = Cli(args);
+TEST(CliRender, HelpShowsBothCommandsAndACommandsHelpItsOwnPart) {
+  const struct {
+    const char* args;
+    bool table, render;
+  } cases[] = {{"--help", true, true},
+               {"-h", true, true},
+               {"render --help", false, true},
+               {"render --jd 1 -h", false, true},
+               {"table --help", true, false}};
+  for (const auto& c : cases) {
+    const Outcome r = Cli(c.args);
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_NE(r.out.find("usage: libration-cli table"), std::string::npos) << args;
-    EXPECT_NE(r.out.find("usage: libration-cli render"), std::string::npos) << args;
-    EXPECT_NE(r.out.find("--animate"), std::string::npos) << args;
+    EXPECT_EQ(r.out.find("usage: libration-cli table") != std::string::npos, c.table) << c.args;
+    EXPECT_EQ(r.out.find("usage: libration-cli render") != std::string::npos, c.render) << c.args;
+    EXPECT_EQ(r.out.find("--animate") != std::string::npos, c.render) << c.args;
   }
 }
 

@@ -124,12 +124,64 @@ TEST_F(RegularFileTest, LinesAreThoseOfGetlineWithoutCarriageReturns) {
     const std::string name = std::to_string(n++) + ".txt";
     Write(name, content);
     common::RegularFile file(Path(name).string());
-    common::LineReader reader(file);
+    common::LineReader reader(file, 1 << 20);  // these long lines are taken here
     std::vector<std::string> lines;
     for (std::string line; reader.Next(line);) lines.push_back(line);
     EXPECT_EQ(lines, GetlineLines(content)) << "content " << name;
     std::string after = "unchanged";
     EXPECT_FALSE(reader.Next(after));
+  }
+}
+
+TEST_F(RegularFileTest, ALineBeyondTheBoundIsRefusedNamingItsNumber) {
+  struct Case {
+    std::string content;
+    std::vector<std::string> lines;  // what arrives before the refusal, or all
+    bool refused;
+  };
+  const std::string full(4096, 'x');
+  const Case cases[] = {
+      {full + "\n" + full, {full, full}, false},
+      {full + "\r\n1\n", {full, "1"}, false},  // the carriage return does not count
+      {"12\n" + full + "x\n4\n", {"12"}, true},
+      {"12\n" + full + "x", {"12"}, true},
+      {"12\n" + full + "\r\r\n", {"12"}, true},
+      // Across the reader's own reads, and a line of several of them.
+      {std::string(65530, '\n') + full + "y\n", std::vector<std::string>(65530, ""), true},
+      {std::string(300000, 'z'), {}, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string name = std::to_string(n++) + ".txt";
+    Write(name, c.content);
+    common::RegularFile file(Path(name).string());
+    common::LineReader reader(file);
+    std::vector<std::string> lines;
+    try {
+      for (std::string line; reader.Next(line);) lines.push_back(line);
+      EXPECT_FALSE(c.refused) << name;
+    } catch (const IoError& e) {
+      EXPECT_TRUE(c.refused) << name;
+      EXPECT_EQ(e.SystemText, "line " + std::to_string(c.lines.size() + 1) +
+                                  " longer than 4096 characters")
+          << name;
+    }
+    EXPECT_EQ(lines, c.lines) << name;
+  }
+}
+
+TEST_F(RegularFileTest, ReadAllStopsAtItsLimit) {
+  Write("f", std::string(200000, 'a'));
+  {
+    common::RegularFile file(Path("f").string());
+    EXPECT_EQ(file.ReadAll(200000).size(), 200000u);
+  }
+  common::RegularFile file(Path("f").string());
+  try {
+    file.ReadAll(199999);
+    FAIL() << "no error";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.what(), Path("f").string() + ": larger than 199999 bytes");
   }
 }
 

@@ -1,7 +1,13 @@
 #include "graphics/gif_capture.h"
 
+#include <sys/resource.h>
+
 #include <QGuiApplication>
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -15,6 +21,10 @@
 #include "platform/canvas.h"
 
 namespace {
+
+void WriteText(const std::string& name, const std::string& text) {
+  std::ofstream(name, std::ios::binary) << text;
+}
 
 using giftest::CheckLayout;
 using giftest::DecodeWithGiflib;
@@ -171,6 +181,65 @@ TEST_F(GifCaptureTest, FileThatCannotBeCreatedRaisesIoError) {
     EXPECT_EQ(e.FileName, name);
     EXPECT_EQ(e.SystemText, std::strerror(ENOENT));
   }
+}
+
+std::vector<std::string> FilesIn(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(GifCaptureTest, AFailedCaptureLeavesTheOlderPictureAsItWasAndNoOtherFile) {
+  UseScreen(320, 240);
+  Paint(10, 10, 200, 200, graphics::BlueIndex);
+  const std::string file = dir_.File("libration01.gif");
+  WriteText(file, "the older picture");
+  // A file size limit below the picture: the write fails part way, as on a full disk.
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit small = old;
+  small.rlim_cur = 900;  // the header and the colour table fit, the picture does not
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool raised = false;
+  try {
+    graphics::SaveScreenGif(file, 0, 0, graphics::MaxX(), graphics::MaxY());
+  } catch (const IoError& e) {
+    raised = true;
+    EXPECT_EQ(e.FileName, file);
+    EXPECT_EQ(e.SystemText, std::strerror(EFBIG));
+  }
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_TRUE(raised);
+  EXPECT_EQ(ReadBytes(file), (std::vector<std::uint8_t>(
+                                 {'t', 'h', 'e', ' ', 'o', 'l', 'd', 'e', 'r', ' ', 'p', 'i', 'c',
+                                  't', 'u', 'r', 'e'})));
+  const auto dir = std::filesystem::path(file).parent_path().string();
+  EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"libration01.gif"});
+
+  // Once there is room, the new picture replaces the old one whole.
+  graphics::SaveScreenGif(file, 0, 0, graphics::MaxX(), graphics::MaxY());
+  const auto decoded = DecodeWithGiflib(file);
+  ASSERT_TRUE(decoded.Ok);
+  ExpectIndexesOfScreen(decoded);
+  EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"libration01.gif"});
+}
+
+TEST_F(GifCaptureTest, ALinkUnderThePicturesNameIsReplacedNotWrittenThrough) {
+  UseScreen(64, 48);
+  const std::string precious = dir_.File("precious");
+  WriteText(precious, "keep");
+  const std::string file = dir_.File("libration01.gif");
+  std::filesystem::create_symlink("precious", file);
+  graphics::SaveScreenGif(file, 0, 0, graphics::MaxX(), graphics::MaxY());
+  EXPECT_EQ(ReadBytes(precious), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
+  EXPECT_FALSE(std::filesystem::is_symlink(file));
+  const auto decoded = DecodeWithGiflib(file);
+  ASSERT_TRUE(decoded.Ok);
+  ExpectIndexesOfScreen(decoded);
 }
 
 }  // namespace
