@@ -28,11 +28,8 @@ BENCHMARK(BM_MoonPosition);
 
 void BM_Nutation(benchmark::State& state) {
   double T = -0.1;
-  double dPsi, dEps;
   for (auto _ : state) {
-    astro::Nutation(dPsi, dEps, NextT(T));
-    benchmark::DoNotOptimize(dPsi);
-    benchmark::DoNotOptimize(dEps);
+    benchmark::DoNotOptimize(astro::Nutation(NextT(T)));
   }
 }
 BENCHMARK(BM_Nutation);
@@ -40,14 +37,11 @@ BENCHMARK(BM_Nutation);
 void BM_MoonPositionAndNutation(benchmark::State& state) {
   double T = -0.1;
   astro::SphericalPosition p;
-  double dPsi, dEps;
   for (auto _ : state) {
     const double t = NextT(T);
     astro::MoonPosition(t, p);
-    astro::Nutation(dPsi, dEps, t);
     benchmark::DoNotOptimize(p);
-    benchmark::DoNotOptimize(dPsi);
-    benchmark::DoNotOptimize(dEps);
+    benchmark::DoNotOptimize(astro::Nutation(t));
   }
 }
 BENCHMARK(BM_MoonPositionAndNutation);
@@ -59,22 +53,19 @@ void BM_MoonPhysicalEphemeris(benchmark::State& state) {
   astro::SphericalPosition moon;
   astro::MoonPosition(T, moon);
   const astro::SphericalPosition sun{0.39, 0, 1.0024};
-  astro::EphemerisResult r;
   for (auto _ : state) {
-    astro::MoonPhysicalEphemeris(moon, sun, r, NextT(T), 0.40910, 8.0e-5, 6.0e-6);
-    benchmark::DoNotOptimize(r);
+    benchmark::DoNotOptimize(
+        astro::MoonPhysicalEphemeris(moon, sun, NextT(T), 0.40910, 8.0e-5, 6.0e-6));
   }
 }
 BENCHMARK(BM_MoonPhysicalEphemeris);
 
 void BM_JulianDayAndCalendarDate(benchmark::State& state) {
   double jd = 2451545.0;
-  astro::CalDate date;
-  double time = 0;
   for (auto _ : state) {
     jd += 0.0417;
-    astro::CalendarDate(date, time, jd);
-    benchmark::DoNotOptimize(astro::JulianDay(date, time));
+    const astro::CivilTime civil = astro::CalendarDate(jd);
+    benchmark::DoNotOptimize(astro::JulianDay(civil.Date, civil.Time));
   }
 }
 BENCHMARK(BM_JulianDayAndCalendarDate);

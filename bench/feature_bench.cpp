@@ -29,9 +29,7 @@ void FeatureYearInProcess(benchmark::State& state) {
   for (auto _ : state) {
     double jd = 2459580.5;
     for (int k = 0; k < HoursOfAYear; ++k, jd += Hour) {
-      double ra = 0, dec = 0;
-      astro::EphemerisResult e;
-      astro::LibrationAt(ra, dec, e, astro::JulianCenturies(jd), earth);
+      const astro::EphemerisResult e = astro::LibrationAt(astro::JulianCenturies(jd), earth).Ephemeris;
       benchmark::DoNotOptimize(astro::FeatureGeometryAt(lat, lon, e));
     }
   }

@@ -15,18 +15,17 @@
 #include "astro/nutation.h"
 #include "astro/planets.h"
 #include "astro/series_sum.h"
+#include "astro/topocentric.h"
+#include "astro/vector_trig.h"
 
 namespace {
 
 constexpr double T0 = -0.07722108145106092;
 
 void LibrationAtInstant(benchmark::State& state) {
-  double ra = 0, dec = 0;
-  astro::EphemerisResult e;
   double T = T0;
   for (auto _ : state) {
-    astro::LibrationAt(ra, dec, e, T);
-    benchmark::DoNotOptimize(e);
+    benchmark::DoNotOptimize(astro::LibrationAt(T));
     T += 1.0 / 36525;
   }
 }
@@ -34,24 +33,18 @@ BENCHMARK(LibrationAtInstant);
 
 void LoadEarthTerms(benchmark::State& state) {
   for (auto _ : state) {
-    astro::OpenPlanetData(astro::PlanetDataDirectory);
-    astro::LoadPlanetTerms(3);
-    astro::ClosePlanetData();
+    benchmark::DoNotOptimize(astro::ReadEarthTerms());
   }
 }
 BENCHMARK(LoadEarthTerms);
 
+// The Earth's series from the files read afresh, as the window program does at every instant.
 void EarthSeries(benchmark::State& state) {
-  astro::OpenPlanetData(astro::PlanetDataDirectory);
-  astro::LoadPlanetTerms(3);
-  astro::SphericalPosition p;
   double T = T0;
   for (auto _ : state) {
-    astro::SunGeocentric(3, p, T);
-    benchmark::DoNotOptimize(p);
+    benchmark::DoNotOptimize(astro::SunGeocentric(astro::ReadEarthTerms(), T));
     T += 1.0 / 36525;
   }
-  astro::ClosePlanetData();
 }
 BENCHMARK(EarthSeries);
 
@@ -60,10 +53,8 @@ void MoonAndNutation(benchmark::State& state) {
   for (auto _ : state) {
     astro::SphericalPosition moon;
     astro::MoonPosition(T, moon);
-    double dPsi, dEps;
-    astro::Nutation(dPsi, dEps, T);
     benchmark::DoNotOptimize(moon);
-    benchmark::DoNotOptimize(dPsi);
+    benchmark::DoNotOptimize(astro::Nutation(T));
     T += 1.0 / 36525;
   }
 }
@@ -92,31 +83,53 @@ void EarthTermsSum(benchmark::State& state) {
 BENCHMARK(EarthTermsSum<astro::SeriesSum>)->Name("EarthTermsSum/vector");
 BENCHMARK(EarthTermsSum<astro::SeriesSumScalar>)->Name("EarthTermsSum/scalar");
 
-// The same series from terms read once, as the table tool evaluates them.
+// The same series from terms read once, as the table tool evaluates them, on every path of
+// the vector sines this processor has.
 void EarthSeriesPreloaded(benchmark::State& state) {
+  const auto path = static_cast<astro::vector_trig::Path>(state.range(0));
+  if (!astro::vector_trig::Supported(path)) {
+    state.SkipWithError("path not supported by this processor");
+    return;
+  }
+  state.SetLabel(astro::vector_trig::Name(path));
   const astro::PlanetTerms earth = astro::ReadEarthTerms();
-  astro::SphericalPosition p;
   double T = T0;
   for (auto _ : state) {
-    astro::SunGeocentric(earth, p, T);
-    benchmark::DoNotOptimize(p);
+    benchmark::DoNotOptimize(astro::PlanetHeliocentric(earth, T, path));
     T += 1.0 / 36525;
   }
 }
-BENCHMARK(EarthSeriesPreloaded);
+BENCHMARK(EarthSeriesPreloaded)->DenseRange(0, 2);
 
 void LibrationAtPreloaded(benchmark::State& state) {
   const astro::PlanetTerms earth = astro::ReadEarthTerms();
-  double ra = 0, dec = 0;
-  astro::EphemerisResult e;
   double T = T0;
   for (auto _ : state) {
-    astro::LibrationAt(ra, dec, e, T, earth);
-    benchmark::DoNotOptimize(e);
+    benchmark::DoNotOptimize(astro::LibrationAt(T, earth));
     T += 1.0 / 36525;
   }
 }
 BENCHMARK(LibrationAtPreloaded);
+
+// One row of the table: the display's instant with the pole at the row's own obliquity, and
+// the same with the view from a place added, which reuses the row's geocentric values.
+void TableRow(benchmark::State& state) {
+  const astro::PlanetTerms earth = astro::ReadEarthTerms();
+  const astro::Observer berlin{0.91664, 0.23396, 34};
+  const bool observer = state.range(0) != 0;
+  state.SetLabel(observer ? "with --observer" : "geocentric");
+  double T = T0;
+  for (auto _ : state) {
+    const astro::DisplayInstant d = astro::DisplayInstantAt(T, T, earth);
+    benchmark::DoNotOptimize(d);
+    if (observer) {
+      benchmark::DoNotOptimize(
+          astro::TopocentricMoonAt(berlin, 2451545.0 + T * 36525, d.Geocentric));
+    }
+    T += 1.0 / 36525;
+  }
+}
+BENCHMARK(TableRow)->Arg(0)->Arg(1);
 
 }  // namespace
 

@@ -9,7 +9,6 @@
 #include "astro/angles.h"
 #include "astro/libration.h"
 #include "astro/moon_physical.h"
-#include "astro/obliquity.h"
 #include "frame/fenster_graf.h"
 #include "graphics/colours.h"
 #include "graphics/eingabe.h"
@@ -45,7 +44,7 @@ struct DisplayState {
   std::int32_t LeftPanelLeft = 0, LeftPanelRight = 0, RightPanelLeft = 0, RightPanelRight = 0;
   std::int32_t PanelTop = 0, PanelBottom = 0;
   std::int32_t LastPoleX = 0, LastPoleY = 0;
-  astro::Matrix3 ObliquityRotation{};
+  double PoleObliquityT = 0;  // the batch start's: the pole's obliquity stays for a batch
   double MoonRightAscension = 0, MoonDeclination = 0;
   astro::EphemerisResult CurrentEphemeris;
   double PoleX = 0, PoleY = 0;
@@ -146,8 +145,11 @@ std::string PictureFileName(std::int32_t number) {
 }
 
 void PoleDirection(double& x, double& y) {
-  astro::PoleDirection(x, y, State.CurrentEphemeris, State.MoonRightAscension,
-                       State.MoonDeclination, State.ObliquityRotation);
+  const astro::PolePosition pole =
+      astro::PoleDirection(State.CurrentEphemeris, State.MoonRightAscension,
+                           State.MoonDeclination, astro::EclipticRotation(State.PoleObliquityT));
+  x = pole.X;
+  y = pole.Y;
 }
 
 void DrawLayout() {
@@ -192,9 +194,7 @@ namespace {
 
 void StartBatch() {
   State.BatchJd = astro::JulianDay(State.CurrentDate, State.CurrentTime);
-  double eps = 0, sinEps = 0, cosEps = 0;
-  astro::MeanObliquity(eps, sinEps, cosEps, astro::JulianCenturies(State.BatchJd));
-  astro::RotationX(State.ObliquityRotation, -eps);
+  State.PoleObliquityT = astro::JulianCenturies(State.BatchJd);
   State.BatchStepsLeft = StepsPerBatch(State.TimeStep);
   State.BatchRunning = true;
 }
@@ -203,11 +203,16 @@ void DrawStep() {
   using namespace graphics;
   LeftPanel();
   const double jd = State.BatchJd + State.TimeStep;
-  astro::LibrationAt(State.MoonRightAscension, State.MoonDeclination, State.CurrentEphemeris,
-                     astro::JulianCenturies(jd), CurrentConfiguration().PlanetDirectory);
+  const astro::DisplayInstant instant = astro::DisplayInstantAt(
+      astro::JulianCenturies(jd), State.PoleObliquityT, CurrentConfiguration().PlanetDirectory);
+  State.MoonRightAscension = instant.Moon.RightAscension;
+  State.MoonDeclination = instant.Moon.Declination;
+  State.CurrentEphemeris = instant.Moon.Ephemeris;
   State.BatchJd = jd;
   --State.BatchStepsLeft;
-  astro::CalendarDate(State.CurrentDate, State.CurrentTime, jd);
+  const astro::CivilTime civil = astro::CalendarDate(jd);
+  State.CurrentDate = civil.Date;
+  State.CurrentTime = civil.Time;
   SetLineWidth(1);
   const std::int32_t x = WorldX(astro::Degrees(State.CurrentEphemeris.LibrationL));
   const std::int32_t y = WorldY(astro::Degrees(State.CurrentEphemeris.LibrationB));
@@ -216,7 +221,8 @@ void DrawStep() {
   else
     LineTo(x, y, BlueIndex);
 
-  PoleDirection(State.PoleX, State.PoleY);
+  State.PoleX = instant.Pole.X;
+  State.PoleY = instant.Pole.Y;
   RightPanel();
   SetLineWidth(1);
   const std::int32_t px = WorldX(State.PoleX);

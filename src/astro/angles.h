@@ -40,6 +40,11 @@ double ArcCos(double x);
 // Given the ordinate y and abscissa x of a point; returns its direction in -pi .. pi, 0 for the
 // origin.
 double ArcTan2(double y, double x);
+
+// Four of ArcTan2 and ArcSin at once, out[i] = ArcSin(y[i]) where sine[i], else ArcTan2(y[i],
+// x[i]): the same rules, their four arctangents taken together by the C library's vector routine
+// where the processor has it (a few units in the last place from std::atan).
+void Arcs(const bool (&sine)[4], const double (&y)[4], const double (&x)[4], double (&out)[4]);
 // Given an angle x; returns it reduced to 0 .. 2 pi.
 double Reduce2Pi(double x);
 // Given an angle x; returns it reduced to -pi .. pi.
@@ -47,7 +52,7 @@ double ReducePi(double x);
 
 // sines[k] = sin(k a), cosines[k] = cos(k a) for k = 1 .. count; index 0 is not touched.
 // Nothing is written beyond the end of either span.
-void SinCosMultiples(int count, std::span<double> sines, std::span<double> cosines, double a);
+void SinCosMultiples(int count, double a, std::span<double> sines, std::span<double> cosines);
 
 // Angle addition: (S, C), the sine and cosine of an angle, become those of the angle plus the one
 // whose sine and cosine are s and c. From (0, 1), the zero angle, the result is (s, c) exactly.
@@ -61,14 +66,14 @@ inline void AddAngle(double& S, double& C, double s, double c) {
 double Poly3(const CubicCoefficients& c, double t);
 double Poly4(const QuarticCoefficients& c, double t);
 
-// v becomes (x, y, z) with its length.
-void MakeVector(Vector& v, double x, double y, double z);
+// The vector (x, y, z) with its length.
+Vector MakeVector(double x, double y, double z);
 // v becomes m v, with its new length.
 void MatVec(const Matrix3& m, Vector& v);
-// m becomes the rotation of a vector by the angle a (radians) about the x, y or z axis,
-// counter-clockwise as seen from the positive end of that axis.
-void RotationX(Matrix3& m, double a);
-void RotationY(Matrix3& m, double a);
-void RotationZ(Matrix3& m, double a);
+// The rotation of a vector by the angle a (radians) about the x, y or z axis, counter-clockwise
+// as seen from the positive end of that axis.
+Matrix3 RotationX(double a);
+Matrix3 RotationY(double a);
+Matrix3 RotationZ(double a);
 
 }  // namespace astro

@@ -23,7 +23,9 @@ std::int64_t Trunc(double x) {
 }
 
 // The UT date of jd and its time of day turned into MEZ, which may pass 24.
-void UtDateAndMezTime(CalDate& date, double& time, double jd) {
+CivilTime UtDateAndMezTime(double jd) {
+  CivilTime c;
+  CalDate& date = c.Date;
   // Beyond 2^53 a double carries no fraction of a day, and the day counts below would overflow
   // further out; such days lie far beyond any 32-bit year and are saturated below anyway.
   constexpr double Limit = 0x1p53;
@@ -52,7 +54,8 @@ void UtDateAndMezTime(CalDate& date, double& time, double jd) {
     date.Month = SaturateInt32(E <= 13 ? E - 1 : E - 13);
     date.Year = static_cast<std::int32_t>(year);
   }
-  time = HoursToHhMm((dayF - std::trunc(dayF)) * 24.0) + 1.0;
+  c.Time = HoursToHhMm((dayF - std::trunc(dayF)) * 24.0) + 1.0;
+  return c;
 }
 
 }  // namespace
@@ -96,19 +99,21 @@ double JulianDay(const CalDate& date, double time) {
 // A NaN has no date: the record becomes 0.0.0 and the time NaN. A Julian Day whose year does
 // not fit into 32 bits (infinities included) gives the last representable day,
 // 31.12.2147483647, or the first, 1.1.-2147483648, with the time of day that its fraction gives.
-void CalendarDate(CalDate& date, double& time, double jd) {
+CivilTime CalendarDate(double jd) {
+  CivilTime c;
   if (std::isnan(jd)) {
-    date = {0, 0, 0};
-    time = jd;
-    return;
+    c.Date = {0, 0, 0};
+    c.Time = jd;
+    return c;
   }
-  UtDateAndMezTime(date, time, jd);
-  if (time > 24.0) {
+  c = UtDateAndMezTime(jd);
+  if (c.Time > 24.0) {
     // Past midnight MEZ: the date is that of the instant one hour later. That instant is at
     // most a little past 1 h UT, so this is needed once only.
-    UtDateAndMezTime(date, time, static_cast<double>(jd + 1.0L / 24.0L));
-    time = time - 1.0;
+    c = UtDateAndMezTime(static_cast<double>(jd + 1.0L / 24.0L));
+    c.Time = c.Time - 1.0;
   }
+  return c;
 }
 
 }  // namespace astro

@@ -25,6 +25,10 @@ double JulianCenturies(double jd);
 double JulianDay(const CalDate& date, double time);
 
 // Given a Julian Day (UT); returns the civil date and the MEZ time of day in hh.mm form.
-void CalendarDate(CalDate& date, double& time, double jd);
+struct CivilTime {
+  CalDate Date;
+  double Time = 0;  // hh.mm, MEZ
+};
+CivilTime CalendarDate(double jd);
 
 }  // namespace astro

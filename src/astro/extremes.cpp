@@ -14,13 +14,12 @@ namespace astro {
 void GeocentricLibration(double T, double& l, double& b) {
   // The optical and physical librations use the Moon's geometric place only; the obliquity,
   // the nutation and the Sun enter the position angle and the phase, not l and b.
-  SphericalPosition moon;
-  MoonPosition(T, moon);
-  const SphericalPosition noSun{0, 0, 1};
-  EphemerisResult e;
-  MoonPhysicalEphemeris(moon, noSun, e, T, 0, 0, 0);
-  l = e.LibrationL;
-  b = e.LibrationB;
+  // Each of the Moon's arguments is computed once, for both the place and the librations.
+  const EphemerisContext context = EphemerisContextAt(T, 0, 0, 0, false);
+  const MoonOrientation o =
+      MoonOrientationAt(MoonPosition(T, context.Arguments, false), context, false);
+  l = o.LibrationL;
+  b = o.LibrationB;
 }
 
 namespace {
@@ -85,13 +84,14 @@ constexpr ExtremeKind Kinds[] = {ExtremeKind::MaxL, ExtremeKind::MinL, ExtremeKi
 
 }  // namespace
 
-void LibrationExtremes(std::vector<LibrationExtreme>& extremes, double jdStart, double days,
-                       const std::function<void(double fraction)>& progress) {
-  extremes.clear();
-  if (!(days >= 0) || !std::isfinite(days) || !std::isfinite(jdStart)) return;
+std::vector<LibrationExtreme> LibrationExtremes(
+    double jdStart, double days, const std::function<void(double fraction)>& progress) {
+  std::vector<LibrationExtreme> extremes;
+  if (!(days >= 0) || !std::isfinite(days) || !std::isfinite(jdStart)) return extremes;
   // Steps of equal length with both ends of the span on the grid; one step more on each side.
   const double steps = std::ceil(days / ExtremeScanStep);
-  if (!(steps < 1e12)) return;  // far more steps than anyone waits for; keeps the count exact
+  if (!(steps < 1e12))
+    return extremes;  // far more steps than anyone waits for; keeps the count exact
   const auto n = static_cast<std::int64_t>(std::max(steps, 1.0));
   const double h = days > 0 ? days / static_cast<double>(n) : ExtremeScanStep;
   const double jdEnd = jdStart + days;
@@ -118,6 +118,7 @@ void LibrationExtremes(std::vector<LibrationExtreme>& extremes, double jdStart, 
   std::stable_sort(
       extremes.begin(), extremes.end(),
       [](const LibrationExtreme& x, const LibrationExtreme& y) { return x.Jd < y.Jd; });
+  return extremes;
 }
 
 double LimbAngle(double l, double b) {

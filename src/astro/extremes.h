@@ -30,8 +30,8 @@ inline constexpr double ExtremeTolerance = 1e-4;
 // section search then narrows the bracket to ExtremeTolerance. An instant found within that
 // tolerance outside the span is put on the span's end. progress, when given, is told the
 // fraction of the span scanned from time to time.
-void LibrationExtremes(std::vector<LibrationExtreme>& extremes, double jdStart, double days,
-                       const std::function<void(double fraction)>& progress = {});
+std::vector<LibrationExtreme> LibrationExtremes(
+    double jdStart, double days, const std::function<void(double fraction)>& progress = {});
 
 // The direction of the libration (l, b) on the Moon, atan2(l, b): radians in [0, 2 pi) from the
 // Moon's north through its east (IAU east, towards Mare Crisium), the limb that the libration

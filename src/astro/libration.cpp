@@ -4,6 +4,7 @@
 #include "astro/nutation.h"
 #include "astro/obliquity.h"
 #include "astro/planets.h"
+#include "astro/vector_trig.h"
 
 #ifndef LIBRATION_PLANET_DATA_DIR
 #error "LIBRATION_PLANET_DATA_DIR must name the directory of the planetary files"
@@ -15,73 +16,98 @@ const char PlanetDataDirectory[] = LIBRATION_PLANET_DATA_DIR;
 
 namespace {
 constexpr std::int32_t Earth = 3;
+}  // namespace
+
+GeocentricMoon GeocentricMoonAt(double T) {
+  GeocentricMoon g;
+  const double eps0 = MeanObliquityLaskar(T);
+  const NutationAngles n = Nutation(T);
+  g.Context = EphemerisContextAt(T, eps0, n.Longitude, n.Obliquity);
+  g.Place = MoonPosition(T, g.Context.Arguments);
+  g.Orientation = MoonOrientationAt(g.Place, g.Context);
+  return g;
 }
 
 namespace {
 
-// Everything of an instant but the Sun; the files are read before it, so a failed read leaves
-// the outputs untouched.
-void LibrationWithSun(double& rightAscension, double& declination, EphemerisResult& ephemeris,
-                      double T, const SphericalPosition& sun) {
-  const double eps0 = MeanObliquityLaskar(T);
-  double dPsi, dEps;
-  Nutation(dPsi, dEps, T);
-  SphericalPosition moon;
-  MoonPosition(T, moon);
-  EclipticToEquatorial(rightAscension, declination, moon.Longitude + dPsi, moon.Latitude,
-                       eps0 + dEps);
-  MoonPhysicalEphemeris(moon, sun, ephemeris, T, eps0, dPsi, dEps);
+Libration LibrationOf(const GeocentricMoon& g, const SphericalPosition& sun) {
+  Libration l;
+  l.RightAscension = g.Orientation.RightAscension;
+  l.Declination = g.Orientation.Declination;
+  l.Ephemeris = MoonPhysicalEphemeris(g.Place, sun, g.Context, g.Orientation);
+  return l;
+}
+
+DisplayInstant InstantWithSun(double T, double poleObliquityT, const SphericalPosition& sun) {
+  DisplayInstant d;
+  d.Geocentric = GeocentricMoonAt(T);
+  d.Moon = LibrationOf(d.Geocentric, sun);
+  d.Pole = PoleDirection(d.Moon.Ephemeris, d.Moon.RightAscension, d.Moon.Declination,
+                         EclipticRotation(poleObliquityT));
+  return d;
 }
 
 }  // namespace
 
-void LibrationAt(double& rightAscension, double& declination, EphemerisResult& ephemeris, double T,
-                 const std::string& directory) {
-  // The files are read afresh for every instant, so a changed file takes effect at once.
-  SphericalPosition sun;
-  OpenPlanetData(directory);
-  try {
-    LoadPlanetTerms(Earth);
-    SunGeocentric(Earth, sun, T);
-  } catch (...) {
-    ClosePlanetData();
-    throw;
-  }
-  ClosePlanetData();
-  LibrationWithSun(rightAscension, declination, ephemeris, T, sun);
+Libration LibrationAt(double T, const PlanetTerms& earth) {
+  return LibrationOf(GeocentricMoonAt(T), SunGeocentric(earth, T));
+}
+
+Libration LibrationAt(double T, const std::string& directory) {
+  return LibrationAt(T, ReadEarthTerms(directory));
 }
 
 PlanetTerms ReadEarthTerms(const std::string& directory) {
   return ReadPlanetTerms(directory, Earth);
 }
 
-void LibrationAt(double& rightAscension, double& declination, EphemerisResult& ephemeris, double T,
-                 const PlanetTerms& earth) {
-  SphericalPosition sun;
-  SunGeocentric(earth, sun, T);
-  LibrationWithSun(rightAscension, declination, ephemeris, T, sun);
+Matrix3 EclipticRotation(double T) {
+  return RotationX(-MeanObliquity(T).Angle);
 }
 
-void PoleDirection(double& x, double& y, const EphemerisResult& ephemeris, double rightAscension,
-                   double declination, const Matrix3& obliquityRotation) {
-  Vector v;
-  Matrix3 m;
+DisplayInstant DisplayInstantAt(double T, double poleObliquityT, const PlanetTerms& earth) {
+  return InstantWithSun(T, poleObliquityT, SunGeocentric(earth, T));
+}
+
+DisplayInstant DisplayInstantAt(double T, double poleObliquityT, const std::string& directory) {
+  return DisplayInstantAt(T, poleObliquityT, ReadEarthTerms(directory));
+}
+
+namespace {
+
+// The rotations about the x, y and z axes by the angle of sine s and cosine c, as RotationX, Y
+// and Z make them.
+Matrix3 AboutX(double s, double c) {
+  return {1.0, 0.0, 0.0, 0.0, c, -s, 0.0, s, c};
+}
+Matrix3 AboutY(double s, double c) {
+  return {c, 0.0, s, 0.0, 1.0, 0.0, -s, 0.0, c};
+}
+Matrix3 AboutZ(double s, double c) {
+  return {c, -s, 0.0, s, c, 0.0, 0.0, 0.0, 1.0};
+}
+
+}  // namespace
+
+PolePosition PoleDirection(const EphemerisResult& ephemeris, double rightAscension,
+                           double declination, const Matrix3& obliquityRotation) {
   // On the disc's frame (first axis towards the Earth, second to the east, third to the north
   // point) the axis leans by b towards the Earth and its projection on the sky lies at P from the
   // north: tilt by b first, then turn by P. The opposite order leaves P measured on a tilted
   // plane and puts the pole up to 0.6 degrees off.
-  MakeVector(v, 0, 0, 1);
-  RotationY(m, ephemeris.LibrationB);
-  MatVec(m, v);
-  RotationX(m, -ephemeris.PositionAngle);
-  MatVec(m, v);
-  RotationY(m, declination);
-  MatVec(m, v);
-  RotationZ(m, -rightAscension);
-  MatVec(m, v);
-  MatVec(obliquityRotation, v);
-  x = static_cast<double>(v.X / DegToRad);
-  y = static_cast<double>(v.Y / DegToRad);
+  const double b = ephemeris.LibrationB, P = -ephemeris.PositionAngle;
+  alignas(64) const double angles[8] = {
+      b, b, P, P, declination, declination, -rightAscension, -rightAscension};
+  alignas(64) static const double sineCosine[8] = {0, 1, 0, 1, 0, 1, 0, 1};
+  alignas(64) double v[8];
+  vector_trig::QuarterSines(angles, sineCosine, 1, v);
+  Vector pole = MakeVector(0, 0, 1);
+  MatVec(AboutY(v[0], v[1]), pole);
+  MatVec(AboutX(v[2], v[3]), pole);
+  MatVec(AboutY(v[4], v[5]), pole);
+  MatVec(AboutZ(v[6], v[7]), pole);
+  MatVec(obliquityRotation, pole);
+  return {static_cast<double>(pole.X / DegToRad), static_cast<double>(pole.Y / DegToRad)};
 }
 
 }  // namespace astro

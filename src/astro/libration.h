@@ -19,26 +19,59 @@ namespace astro {
 // is configured for its build tree or its install prefix.
 extern const char PlanetDataDirectory[];
 
-// Given T and the directory of the planetary files; returns the Moon's apparent right ascension
-// (0 .. 2 pi) and declination, radians, and its physical ephemeris. Reads the planetary files of
-// `directory` afresh on every call and throws IoError when they fail. On failure the outputs keep
-// their previous contents and the term buffer is released.
-void LibrationAt(double& rightAscension, double& declination, EphemerisResult& ephemeris, double T,
-                 const std::string& directory = PlanetDataDirectory);
+// The Moon's apparent right ascension (0 .. 2 pi) and declination, radians, and its physical
+// ephemeris at one instant.
+struct Libration {
+  double RightAscension = 0, Declination = 0;
+  EphemerisResult Ephemeris;
+};
+
+// Everything of one instant that the geocentric results and the view from a place share, each
+// computed once: the ephemeris context (obliquity, nutation, the Moon's arguments and physical
+// librations), the Moon's geometric place and its librations, position angle and apparent place.
+struct GeocentricMoon {
+  EphemerisContext Context;
+  SphericalPosition Place;
+  MoonOrientation Orientation;
+};
+GeocentricMoon GeocentricMoonAt(double T);
+
+// Given T and the Earth's terms; returns the Moon's apparent place and physical ephemeris.
+// Keeps no state: safe to call from several threads at once.
+Libration LibrationAt(double T, const PlanetTerms& earth);
+// The same with the planetary files of `directory` read afresh for this call, so that a changed
+// file takes effect at once; throws IoError when they fail.
+Libration LibrationAt(double T, const std::string& directory = PlanetDataDirectory);
 
 // The Earth's planetary terms from `directory`, read once; fails as LibrationAt would.
 PlanetTerms ReadEarthTerms(const std::string& directory = PlanetDataDirectory);
 
-// The same results as LibrationAt from files holding `earth`, without reading them again.
-// Keeps no state: safe to call from several threads at once.
-void LibrationAt(double& rightAscension, double& declination, EphemerisResult& ephemeris, double T,
-                 const PlanetTerms& earth);
+// The rotation by minus the IAU 1976 mean obliquity of T, which turns an equatorial vector into
+// the ecliptic frame.
+Matrix3 EclipticRotation(double T);
 
-// Given the results of the last LibrationAt (radians) and the batch's rotation by minus the IAU
-// mean obliquity; returns the lunar north pole relative to the ecliptic pole, x and y in degrees:
-// the first two ecliptic components of the pole's unit vector divided by pi/180, x mirrored as
-// on the sky seen from the Earth. The pole circles the ecliptic pole at about 1.5 degrees.
-void PoleDirection(double& x, double& y, const EphemerisResult& ephemeris, double rightAscension,
-                   double declination, const Matrix3& obliquityRotation);
+// The lunar north pole relative to the ecliptic pole, in degrees: the first two ecliptic
+// components of the pole's unit vector divided by pi/180, x mirrored as on the sky seen from the
+// Earth. The pole circles the ecliptic pole at about 1.5 degrees.
+struct PolePosition {
+  double X = 0, Y = 0;
+};
+// Given the ephemeris and the apparent place of one instant (radians) and an EclipticRotation.
+PolePosition PoleDirection(const EphemerisResult& ephemeris, double rightAscension,
+                           double declination, const Matrix3& eclipticRotation);
+
+// The display's instant: the libration of the Moon, its apparent place and the direction of its
+// pole, as the window program plots and the table prints them. The pole is turned into the
+// ecliptic with the obliquity of `poleObliquityT`: the display takes it at the start of each
+// batch, the table at each row's own instant.
+struct DisplayInstant {
+  Libration Moon;
+  PolePosition Pole;
+  GeocentricMoon Geocentric;  // what the view from a place can reuse
+};
+DisplayInstant DisplayInstantAt(double T, double poleObliquityT, const PlanetTerms& earth);
+// The same with the planetary files of `directory` read afresh for this call.
+DisplayInstant DisplayInstantAt(double T, double poleObliquityT,
+                                const std::string& directory = PlanetDataDirectory);
 
 }  // namespace astro

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "astro/vector_trig.h"
+
 namespace astro {
 
 const std::array<QuarticCoefficients, 6> MoonArgumentPolynomials = {{
@@ -97,98 +99,116 @@ const std::array<LatitudeTerm, 60> LatitudeTerms = {{
 
 namespace {
 
-// Sines and cosines of 1 .. 4 times each of D, M, M', F (index 0 unused); the M column
-// carries E or E squared, so every term with M gets that factor once or twice.
-struct Multiples {
-  std::array<std::array<double, 5>, 4> sines{};
-  std::array<std::array<double, 5>, 4> cosines{};
-  double e[3] = {1.0, 1.0, 1.0};
-};
-
-// The sine and cosine of the term's argument, by angle addition in the order D, M, M', F.
-template <typename Term>
-void TermSinCos(const Term& term, const Multiples& mult, double& S, double& C) {
-  const std::int32_t multiples[4] = {term.D, term.M, term.MPrime, term.F};
-  S = 0.0;
-  C = 1.0;
-  for (std::size_t col = 0; col < 4; ++col) {
-    const std::int32_t k = multiples[col];
-    if (k == 0) continue;
-    const std::size_t n = static_cast<std::size_t>(k < 0 ? -k : k);
-    double s = mult.sines[col][n];
-    double c = mult.cosines[col][n];
-    if (k < 0) s = -s;
-    if (col == 1) {
-      s = s * mult.e[n];
-      c = c * mult.e[n];
-    }
-    AddAngle(S, C, s, c);
-  }
-}
-
 double Argument(std::size_t row, double T) {
   return Reduce2Pi(static_cast<double>(Poly4(MoonArgumentPolynomials[row], T) * DegToRad));
 }
 
+constexpr std::size_t TermCount = LongitudeDistanceTerms.size();
+static_assert(LatitudeTerms.size() == TermCount, "the two tables make blocks together");
+// The arguments of the periodic terms: the sines of the longitude terms, the sines of the
+// latitude terms, the eight additive terms below, and then the cosines of the longitude terms
+// for the distance, so that a direction alone takes the first blocks only.
+constexpr std::size_t AdditiveCount = 8;
+constexpr std::size_t LatitudeAt = TermCount, AdditiveAt = 2 * TermCount;
+constexpr std::size_t DistanceAt = AdditiveAt + AdditiveCount;
+constexpr std::size_t BatchSize = DistanceAt + TermCount;
+constexpr std::int32_t Blocks = (BatchSize + vector_trig::Width - 1) / vector_trig::Width;
+constexpr std::int32_t DirectionBlocks = (DistanceAt + vector_trig::Width - 1) / vector_trig::Width;
+constexpr std::size_t PaddedSize = static_cast<std::size_t>(Blocks) * vector_trig::Width;
+
+// 0 for a sine, 1 for a cosine, in the order of the batch.
+constexpr std::array<double, PaddedSize> Quarters = [] {
+  std::array<double, PaddedSize> q{};
+  for (std::size_t i = DistanceAt; i < BatchSize; ++i) q[i] = 1;
+  q[AdditiveAt + 7] = 1;  // cos F
+  return q;
+}();
+
+// The term's argument D d + M m + M' m' + F f, its multiples added in that order.
+// (A multiple 0 adds a zero, which changes no sum.)
+template <typename Term>
+double TermArgument(const Term& t, const FundamentalArguments& a) {
+  return ((t.D * a.D + t.M * a.M) + t.MPrime * a.MPrime) + t.F * a.F;
+}
+
 }  // namespace
 
-void MoonArguments(double T, double& Omega, double& D, double& M, double& MPrime, double& F,
-                   double& E) {
-  Omega = Argument(0, T);
-  D = Argument(1, T);
-  M = Argument(2, T);
-  MPrime = Argument(3, T);
-  F = Argument(4, T);
-  E = 1.0 - (7.4e-6 * T + 0.002516) * T;
+FundamentalArguments MoonArguments(double T) {
+  FundamentalArguments a;
+  a.Omega = Argument(0, T);
+  a.D = Argument(1, T);
+  a.M = Argument(2, T);
+  a.MPrime = Argument(3, T);
+  a.F = Argument(4, T);
+  a.E = 1.0 - (7.4e-6 * T + 0.002516) * T;
+  return a;
 }
 
 void MoonPosition(double T, SphericalPosition& position) {
+  position = MoonPosition(T, MoonArguments(T));
+}
+
+SphericalPosition MoonPosition(double T, const FundamentalArguments& args, bool distance) {
   const double lPrime = Argument(5, T);
-  double omega, d, m, mPrime, f, e;
-  MoonArguments(T, omega, d, m, mPrime, f, e);
   const double a1 = static_cast<double>((119.75 + 131.849 * T) * DegToRad);
   const double a2 = static_cast<double>((53.09 + 479264.29 * T) * DegToRad);
   const double a3 = static_cast<double>((313.45 + 481266.484 * T) * DegToRad);
 
-  Multiples mult;
-  mult.e[1] = e;
-  mult.e[2] = e * e;
-  SinCosMultiples(4, mult.sines[0], mult.cosines[0], d);
-  SinCosMultiples(2, mult.sines[1], mult.cosines[1], m);
-  SinCosMultiples(4, mult.sines[2], mult.cosines[2], mPrime);
-  SinCosMultiples(3, mult.sines[3], mult.cosines[3], f);
+  // Every sine and cosine of the instant in one batch.
+  alignas(64) double x[PaddedSize] = {};
+  for (std::size_t i = 0; i < TermCount; ++i) {
+    x[i] = x[DistanceAt + i] = TermArgument(LongitudeDistanceTerms[i], args);
+    x[LatitudeAt + i] = TermArgument(LatitudeTerms[i], args);
+  }
+  double* additive = x + AdditiveAt;
+  additive[0] = a1;
+  additive[1] = lPrime - args.F;
+  additive[2] = a2;
+  additive[3] = lPrime;
+  additive[4] = a3;
+  additive[5] = lPrime - args.MPrime;
+  additive[6] = lPrime + args.MPrime;
+  additive[7] = args.F;
+  alignas(64) double sines[PaddedSize];
+  vector_trig::QuarterSines(x, Quarters.data(), distance ? Blocks : DirectionBlocks, sines);
 
+  // Every term in M carries E, those in 2M its square.
+  const double ePower[3] = {1.0, args.E, args.E * args.E};
+  auto eFactor = [&](std::int32_t m) { return ePower[m < 0 ? -m : m]; };
   double sumL = 0.0;
   double sumR = 0.0;
   double sumB = 0.0;
-  double S, C;
-  for (const LongitudeDistanceTerm& term : LongitudeDistanceTerms) {
-    TermSinCos(term, mult, S, C);
-    sumL = sumL + term.Longitude * S;
-    sumR = sumR + term.Distance * C;
+  for (std::size_t i = 0; i < TermCount; ++i) {
+    const LongitudeDistanceTerm& term = LongitudeDistanceTerms[i];
+    const double e = eFactor(term.M);
+    sumL = sumL + term.Longitude * (sines[i] * e);
+    if (distance) sumR = sumR + term.Distance * (sines[DistanceAt + i] * e);
   }
-  for (const LatitudeTerm& term : LatitudeTerms) {
-    TermSinCos(term, mult, S, C);
-    sumB = sumB + term.Latitude * S;
+  for (std::size_t i = 0; i < TermCount; ++i) {
+    const LatitudeTerm& term = LatitudeTerms[i];
+    sumB = sumB + term.Latitude * (sines[LatitudeAt + i] * eFactor(term.M));
   }
 
   // Venus, Jupiter and the flattening of the Earth.
-  const double sinA1 = std::sin(a1);
+  const double* s = sines + AdditiveAt;
+  const double sinA1 = s[0];
   sumL = sumL + 3958.0 * sinA1;
-  sumL = sumL + 1962.0 * std::sin(lPrime - f);
-  sumL = sumL + 318.0 * std::sin(a2);
-  sumB = sumB - 2235.0 * std::sin(lPrime);
-  sumB = sumB + 382.0 * std::sin(a3);
-  sumB = sumB + 350.0 * sinA1 * mult.cosines[3][1];  // 175 sin(A1 - F) + 175 sin(A1 + F)
-  sumB = sumB + 127.0 * std::sin(lPrime - mPrime);
-  sumB = sumB - 115.0 * std::sin(lPrime + mPrime);
+  sumL = sumL + 1962.0 * s[1];
+  sumL = sumL + 318.0 * s[2];
+  sumB = sumB - 2235.0 * s[3];
+  sumB = sumB + 382.0 * s[4];
+  sumB = sumB + 350.0 * sinA1 * s[7];  // 175 sin(A1 - F) + 175 sin(A1 + F)
+  sumB = sumB + 127.0 * s[5];
+  sumB = sumB - 115.0 * s[6];
 
   // Not reduced from above: L' is below 2 pi, and the periodic sum may carry it a little past.
+  SphericalPosition position;
   double lambda = static_cast<double>(lPrime + sumL * 1.7453292519943295e-08L);
   if (lambda < 0.0) lambda = static_cast<double>(lambda + TwoPi);
   position.Longitude = lambda;
   position.Latitude = static_cast<double>(sumB * 1e-6L * DegToRad);
-  position.Distance = 385000.56 + sumR * 0.001;
+  position.Distance = distance ? 385000.56 + sumR * 0.001 : 0.0;
+  return position;
 }
 
 }  // namespace astro

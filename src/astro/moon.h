@@ -18,19 +18,28 @@ struct SphericalPosition {
   double Distance = 0;   // km for the Moon, astronomical units for the Sun
 };
 
-// Given T; returns the mean arguments in radians, reduced to 0 .. 2 pi: Omega, the longitude of
-// the Moon's mean ascending node; D, the mean elongation; M, the Sun's mean anomaly; MPrime, the
-// Moon's mean anomaly; F, the argument of latitude. E, dimensionless and 1 at J2000.0, is the
-// factor that the decreasing eccentricity of the Earth's orbit puts on every term in M (its
-// square on those in 2M).
-void MoonArguments(double T, double& Omega, double& D, double& M, double& MPrime, double& F,
-                   double& E);
+// The mean arguments of the Moon's theory for one T, in radians, reduced to 0 .. 2 pi: Omega, the
+// longitude of the Moon's mean ascending node; D, the mean elongation; M, the Sun's mean
+// anomaly; MPrime, the Moon's mean anomaly; F, the argument of latitude. E, dimensionless and 1
+// at J2000.0, is the factor that the decreasing eccentricity of the Earth's orbit puts on every
+// term in M (its square on those in 2M).
+struct FundamentalArguments {
+  double Omega = 0, D = 0, M = 0, MPrime = 0, F = 0;
+  double E = 1;
+};
+
+// Given T; returns the mean arguments.
+FundamentalArguments MoonArguments(double T);
 
 // Given T; returns the Moon's geocentric place, referred to the mean ecliptic and equinox of the
 // date (no nutation): longitude and latitude in radians, distance between the centres of Earth and
 // Moon in km. A negative longitude gets one turn added; it is not reduced from above, so it may
 // lie a little past 2 pi.
 void MoonPosition(double T, SphericalPosition& position);
+// The same from the arguments of MoonArguments(T), for callers that need them as well; without
+// `distance` the direction alone, Distance 0.
+SphericalPosition MoonPosition(double T, const FundamentalArguments& arguments,
+                               bool distance = true);
 
 // Omega, D, M, M', F and L' (the Moon's mean longitude), degrees, quartic in T, constant first.
 extern const std::array<QuarticCoefficients, 6> MoonArgumentPolynomials;

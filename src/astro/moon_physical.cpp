@@ -1,9 +1,14 @@
 #include "astro/moon_physical.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
 
 #include "astro/angles.h"
 #include "astro/nutation.h"
+#include "astro/vector_trig.h"
 
 namespace astro {
 
@@ -12,132 +17,267 @@ namespace {
 // Inclination of the mean lunar equator to the ecliptic, 1.54242 degrees.
 constexpr long double MoonInclination = 0.026920307448610937932L;
 constexpr double AstronomicalUnitKm = 149597870.0;
+// Its sine and cosine, taken once in extended precision and kept as doubles.
+const double SinI = static_cast<double>(std::sin(MoonInclination));
+const double CosI = static_cast<double>(std::cos(MoonInclination));
 
-// The optical libration for an observer who sees the Moon at ecliptic longitude lambda and
-// latitude beta (mean equinox of date): the selenographic longitude and latitude of the point
-// that faces the observer, and the argument A that the physical libration needs.
-void OpticalLibration(double lambda, double beta, double Omega, double F, double& A, double& l,
-                      double& b) {
-  const double sinI = static_cast<double>(std::sin(MoonInclination));
-  const double cosI = static_cast<double>(std::cos(MoonInclination));
-  const double W = lambda - Omega;
-  A = ArcTan2(std::sin(W) * std::cos(beta) * cosI - std::sin(beta) * sinI,
-              std::cos(W) * std::cos(beta));
-  l = ReducePi(A - F);
-  b = ArcSin(-std::sin(W) * std::cos(beta) * sinI - std::sin(beta) * cosI);
-}
+// One periodic term of the physical librations: its coefficient in degrees, whether it is a
+// cosine, and the multiples of M', M, F, D in its argument, added in that order; or an argument
+// of its own (K1, K2 or Omega). A term in M carries E once.
+enum class Own { None, K1, K2, Omega };
+struct LibrationTerm {
+  int Series;  // 0 rho, 1 sigma, 2 tau
+  double Coefficient;
+  bool Cosine;
+  int MPrime, M, F, D;
+  Own Other = Own::None;
+  bool TimesE = false;
+};
 
-double PhysicalL(double A, double opticalB, double rho, double sigma, double tau) {
-  return -tau + (rho * std::cos(A) + sigma * std::sin(A)) * TanOf(opticalB);
-}
+constexpr LibrationTerm LibrationTerms[] = {
+    {0, -0.02752, true, 1, 0, 0, 0},
+    {0, -0.02245, false, 0, 0, 1, 0},
+    {0, +0.00684, true, 1, 0, -2, 0},
+    {0, -0.00293, true, 0, 0, 2, 0},
+    {0, -0.00085, true, 0, 0, 2, -2},
+    {0, -0.00054, true, 1, 0, 0, -2},
+    {0, -0.0002, false, 1, 0, 1, 0},
+    {0, -0.0002, true, 1, 0, 2, 0},
+    {0, -0.0002, true, 1, 0, -1, 0},
+    {0, +0.00014, true, 1, 0, 2, -2},
 
-double PhysicalB(double A, double rho, double sigma) {
-  return sigma * std::cos(A) - rho * std::sin(A);
-}
+    {1, -0.02816, false, 1, 0, 0, 0},
+    {1, +0.02244, true, 0, 0, 1, 0},
+    {1, -0.00682, false, 1, 0, -2, 0},
+    {1, -0.00279, false, 0, 0, 2, 0},
+    {1, -0.00083, false, 0, 0, 2, -2},
+    {1, +0.00069, false, 1, 0, 0, -2},
+    {1, +0.0004, true, 1, 0, 1, 0},
+    {1, -0.00025, false, 2, 0, 0, 0},
+    {1, -0.00023, false, 1, 0, 2, 0},
+    {1, +0.0002, true, 1, 0, -1, 0},
+    {1, +0.00019, false, 1, 0, -1, 0},
+    {1, +0.00013, false, 1, 0, 2, -2},
+    {1, -0.0001, true, 1, 0, -3, 0},
+
+    {2, +0.0252, false, 0, 1, 0, 0, Own::None, true},
+    {2, +0.00473, false, 2, 0, -2, 0},
+    {2, -0.00467, false, 1, 0, 0, 0},
+    {2, +0.00396, false, 0, 0, 0, 0, Own::K1},
+    {2, +0.00276, false, 2, 0, 0, -2},
+    {2, +0.00196, false, 0, 0, 0, 0, Own::Omega},
+    {2, -0.00183, true, 1, 0, -1, 0},
+    {2, +0.00115, false, 1, 0, 0, -2},
+    {2, -0.00096, false, 1, 0, 0, -1},
+    {2, +0.00046, false, 0, 0, 2, -2},
+    {2, -0.00039, false, 1, 0, -1, 0},
+    {2, -0.00032, false, 1, -1, 0, -1},
+    {2, +0.00027, false, 2, -1, 0, -2},
+    {2, +0.00023, false, 0, 0, 0, 0, Own::K2},
+    {2, -0.00014, false, 0, 0, 0, 2},
+    {2, +0.00014, true, 2, 0, -2, 0},
+    {2, -0.00012, false, 1, 0, -2, 0},
+    {2, -0.00012, false, 2, 0, 0, 0},
+    {2, +0.00011, false, 2, -2, 0, -2},
+};
+constexpr std::size_t LibrationTermCount = std::size(LibrationTerms);
+constexpr std::int32_t LibrationBlocks =
+    (LibrationTermCount + vector_trig::Width - 1) / vector_trig::Width;
+constexpr std::size_t LibrationPadded =
+    static_cast<std::size_t>(LibrationBlocks) * vector_trig::Width;
+
+constexpr std::array<double, LibrationPadded> LibrationQuarters = [] {
+  std::array<double, LibrationPadded> q{};
+  for (std::size_t i = 0; i < LibrationTermCount; ++i) q[i] = LibrationTerms[i].Cosine ? 1 : 0;
+  return q;
+}();
 
 }  // namespace
 
-void PhysicalLibration(double T, double Omega, double D, double MPrime, double M, double F,
-                       double E, double& rho, double& sigma, double& tau) {
+PhysicalLibrations PhysicalLibration(double T, const FundamentalArguments& a) {
   const double K1 = static_cast<double>((119.75 + 131.849 * T) * DegToRad);
   const double K2 = static_cast<double>((72.56 + 20.186 * T) * DegToRad);
 
-  double r = 0;
-  r += -0.02752 * std::cos(MPrime);
-  r += -0.02245 * std::sin(F);
-  r += +0.00684 * std::cos(MPrime - 2 * F);
-  r += -0.00293 * std::cos(2 * F);
-  r += -0.00085 * std::cos(2 * F - 2 * D);
-  r += -0.00054 * std::cos(MPrime - 2 * D);
-  r += -0.0002 * std::sin(MPrime + F);
-  r += -0.0002 * std::cos(MPrime + 2 * F);
-  r += -0.0002 * std::cos(MPrime - F);
-  r += +0.00014 * std::cos(MPrime + 2 * F - 2 * D);
+  alignas(64) double x[LibrationPadded] = {};
+  for (std::size_t i = 0; i < LibrationTermCount; ++i) {
+    const LibrationTerm& t = LibrationTerms[i];
+    double v = 0;
+    switch (t.Other) {
+      case Own::K1:
+        v = K1;
+        break;
+      case Own::K2:
+        v = K2;
+        break;
+      case Own::Omega:
+        v = a.Omega;
+        break;
+      case Own::None:
+        if (t.MPrime != 0) v = v + t.MPrime * a.MPrime;
+        if (t.M != 0) v = v + t.M * a.M;
+        if (t.F != 0) v = v + t.F * a.F;
+        if (t.D != 0) v = v + t.D * a.D;
+        break;
+    }
+    x[i] = v;
+  }
+  alignas(64) double sines[LibrationPadded];
+  vector_trig::QuarterSines(x, LibrationQuarters.data(), LibrationBlocks, sines);
 
-  double s = 0;
-  s += -0.02816 * std::sin(MPrime);
-  s += +0.02244 * std::cos(F);
-  s += -0.00682 * std::sin(MPrime - 2 * F);
-  s += -0.00279 * std::sin(2 * F);
-  s += -0.00083 * std::sin(2 * F - 2 * D);
-  s += +0.00069 * std::sin(MPrime - 2 * D);
-  s += +0.0004 * std::cos(MPrime + F);
-  s += -0.00025 * std::sin(2 * MPrime);
-  s += -0.00023 * std::sin(MPrime + 2 * F);
-  s += +0.0002 * std::cos(MPrime - F);
-  s += +0.00019 * std::sin(MPrime - F);
-  s += +0.00013 * std::sin(MPrime + 2 * F - 2 * D);
-  s += -0.0001 * std::cos(MPrime - 3 * F);
-
-  double t = 0;
-  t += +0.0252 * E * std::sin(M);
-  t += +0.00473 * std::sin(2 * MPrime - 2 * F);
-  t += -0.00467 * std::sin(MPrime);
-  t += +0.00396 * std::sin(K1);
-  t += +0.00276 * std::sin(2 * MPrime - 2 * D);
-  t += +0.00196 * std::sin(Omega);
-  t += -0.00183 * std::cos(MPrime - F);
-  t += +0.00115 * std::sin(MPrime - 2 * D);
-  t += -0.00096 * std::sin(MPrime - D);
-  t += +0.00046 * std::sin(2 * F - 2 * D);
-  t += -0.00039 * std::sin(MPrime - F);
-  t += -0.00032 * std::sin(MPrime - M - D);
-  t += +0.00027 * std::sin(2 * MPrime - M - 2 * D);
-  t += +0.00023 * std::sin(K2);
-  t += -0.00014 * std::sin(2 * D);
-  t += +0.00014 * std::cos(2 * MPrime - 2 * F);
-  t += -0.00012 * std::sin(MPrime - 2 * F);
-  t += -0.00012 * std::sin(2 * MPrime);
-  t += +0.00011 * std::sin(2 * MPrime - 2 * M - 2 * D);
-
-  rho = static_cast<double>(r * DegToRad);
-  sigma = static_cast<double>(s * DegToRad);
-  tau = static_cast<double>(t * DegToRad);
+  double sums[3] = {0, 0, 0};
+  for (std::size_t i = 0; i < LibrationTermCount; ++i) {
+    const LibrationTerm& t = LibrationTerms[i];
+    const double c = t.TimesE ? t.Coefficient * a.E : t.Coefficient;
+    sums[t.Series] += c * sines[i];
+  }
+  return {static_cast<double>(sums[0] * DegToRad), static_cast<double>(sums[1] * DegToRad),
+          static_cast<double>(sums[2] * DegToRad)};
 }
 
-void MoonPhysicalEphemeris(const SphericalPosition& moonIn, const SphericalPosition& sunIn,
-                           EphemerisResult& result, double T, double eps0, double dPsi,
-                           double dEps) {
+EphemerisContext EphemerisContextAt(double T, double eps0, double dPsi, double dEps, bool axis) {
+  EphemerisContext c;
+  c.T = T;
+  c.MeanObliquity = eps0;
+  c.NutationLongitude = dPsi;
+  c.NutationObliquity = dEps;
+  c.Arguments = MoonArguments(T);
+  c.Physical = PhysicalLibration(T, c.Arguments);
+  if (!axis) return c;
+  const PhysicalLibrations& p = c.Physical;
+  const double eps = eps0 + dEps;  // true obliquity
+  const double V = static_cast<double>(c.Arguments.Omega + dPsi + p.Sigma / SinI);
+  const double sinIRho = static_cast<double>(std::sin(MoonInclination + p.Rho));
+  const double cosIRho = static_cast<double>(std::cos(MoonInclination + p.Rho));
+  c.SinTrueObliquity = std::sin(eps);
+  c.CosTrueObliquity = std::cos(eps);
+  const double X = sinIRho * std::sin(V);
+  const double Y = sinIRho * std::cos(V) * c.CosTrueObliquity - cosIRho * c.SinTrueObliquity;
+  c.AxisRightAscension = ArcTan2(X, Y);
+  c.AxisLength = std::sqrt(X * X + Y * Y);
+  return c;
+}
+
+MoonOrientation MoonOrientationAt(const SphericalPosition& moon, const EphemerisContext& context,
+                                  bool positionAngle, bool declination) {
+  const FundamentalArguments& args = context.Arguments;
+  const PhysicalLibrations& p = context.Physical;
+  MoonOrientation o;
+  const double lambda = moon.Longitude;
+  const double beta = moon.Latitude;
+  const double eps = context.MeanObliquity + context.NutationObliquity;  // true obliquity
+  const double lambdaApparent = lambda + context.NutationLongitude;
+
+  // The sines and cosines of the optical libration and of the apparent place, in one batch.
+  const double W = lambda - args.Omega;
+  alignas(64) const double x[8] = {W, W, beta, beta, lambdaApparent, lambdaApparent, eps, eps};
+  alignas(64) static const double sineCosine[8] = {0, 1, 0, 1, 0, 1, 0, 1};
+  alignas(64) double v[8];
+  vector_trig::QuarterSines(x, sineCosine, 1, v);
+  const double sinW = v[0], cosW = v[1], sinBeta = v[2], cosBeta = v[3];
+
+  // The optical libration: the selenographic longitude and latitude of the point that faces
+  // the observer, and the argument A that the physical libration needs.
+  // The apparent place as well, the four arctangents taken together.
+  const double sinLambda = v[4], cosLambda = v[5], sinEps = v[6], cosEps = v[7];
+  double arcs[4];
+  Arcs({false, true, false, true},
+       {sinW * cosBeta * CosI - sinBeta * SinI, -sinW * cosBeta * SinI - sinBeta * CosI,
+        cosBeta * sinLambda * cosEps - sinBeta * sinEps,
+        sinBeta * cosEps + cosBeta * sinEps * sinLambda},
+       {cosW * cosBeta, 0, cosBeta * cosLambda, 0}, arcs);
+  const double A = arcs[0];
+  o.OpticalL = ReducePi(A - args.F);
+  o.OpticalB = arcs[1];
+  double alpha = 0;
+  if (positionAngle) {
+    alpha = arcs[2];
+    if (alpha < 0.0) alpha = static_cast<double>(alpha + TwoPi);
+    o.RightAscension = alpha;
+    if (declination) o.Declination = arcs[3];
+  }
+
+  alignas(64) const double y[8] = {A, A, o.OpticalB, o.OpticalB, alpha - context.AxisRightAscension,
+                                   0, 0, 0};
+  alignas(64) static const double cosineSineSineCosine[8] = {1, 0, 0, 1, 1, 0, 0, 0};
+  alignas(64) double u[8];
+  vector_trig::QuarterSines(y, cosineSineSineCosine, 1, u);
+  const double cosA = u[0], sinA = u[1];
+  o.PhysicalL = -p.Tau + (p.Rho * cosA + p.Sigma * sinA) * (u[2] / u[3]);
+  o.PhysicalB = p.Sigma * cosA - p.Rho * sinA;
+  o.LibrationL = o.OpticalL + o.PhysicalL;
+  o.LibrationB = o.OpticalB + o.PhysicalB;
+  if (!positionAngle) return o;
+
+  // Position angle of the axis.
+  o.PositionAngle = ArcSin(context.AxisLength * u[4] / std::cos(o.LibrationB));
+  return o;
+}
+
+EphemerisResult MoonPhysicalEphemeris(const SphericalPosition& moonIn,
+                                      const SphericalPosition& sunIn, double T, double eps0,
+                                      double dPsi, double dEps) {
+  const EphemerisContext context = EphemerisContextAt(T, eps0, dPsi, dEps);
+  return MoonPhysicalEphemeris(moonIn, sunIn, context, MoonOrientationAt(moonIn, context));
+}
+
+EphemerisResult MoonPhysicalEphemeris(const SphericalPosition& moonIn,
+                                      const SphericalPosition& sunIn,
+                                      const EphemerisContext& context, const MoonOrientation& o) {
   const SphericalPosition moon = moonIn;
   const SphericalPosition sun = sunIn;
-  const double sinI = static_cast<double>(std::sin(MoonInclination));
-
-  double Omega, D, M, MPrime, F, E;
-  MoonArguments(T, Omega, D, M, MPrime, F, E);
+  const FundamentalArguments& args = context.Arguments;
+  const PhysicalLibrations& p = context.Physical;
+  EphemerisResult result;
+  result.OpticalL = o.OpticalL;
+  result.OpticalB = o.OpticalB;
+  result.PhysicalL = o.PhysicalL;
+  result.PhysicalB = o.PhysicalB;
+  result.LibrationL = o.LibrationL;
+  result.LibrationB = o.LibrationB;
+  result.PositionAngle = o.PositionAngle;
 
   const double lambda = moon.Longitude;
   const double beta = moon.Latitude;
-  double A;
-  OpticalLibration(lambda, beta, Omega, F, A, result.OpticalL, result.OpticalB);
+  const double eps = context.MeanObliquity + context.NutationObliquity;  // true obliquity
+  const double lambdaApparent = lambda + context.NutationLongitude;
+  const double alpha = o.RightAscension, delta = o.Declination;
 
-  double rho, sigma, tau;
-  PhysicalLibration(T, Omega, D, MPrime, M, F, E, rho, sigma, tau);
-  result.PhysicalL = PhysicalL(A, result.OpticalB, rho, sigma, tau);
-  result.PhysicalB = PhysicalB(A, rho, sigma);
-  result.LibrationL = result.OpticalL + result.PhysicalL;
-  result.LibrationB = result.OpticalB + result.PhysicalB;
-
-  const double eps = eps0 + dEps;  // true obliquity
-  const double lambdaApparent = lambda + dPsi;
-  double alpha, delta;
-  EclipticToEquatorial(alpha, delta, lambdaApparent, beta, eps);
-
-  // Position angle of the axis.
-  const double V = static_cast<double>(Omega + dPsi + sigma / sinI);
-  const double sinIRho = static_cast<double>(std::sin(MoonInclination + rho));
-  const double cosIRho = static_cast<double>(std::cos(MoonInclination + rho));
-  const double X = sinIRho * std::sin(V);
-  const double Y = sinIRho * std::cos(V) * std::cos(eps) - cosIRho * std::sin(eps);
-  const double omega = ArcTan2(X, Y);
-  result.PositionAngle =
-      ArcSin(std::sqrt(X * X + Y * Y) * std::cos(alpha - omega) / std::cos(result.LibrationB));
+  // The sines and cosines of the phase, the bright limb and the Sun on the Moon, in three
+  // batches, each taking what the one before gave.
+  const double lambda0 = sun.Longitude;
+  const double beta0 = sun.Latitude;
+  alignas(64) const double first[16] = {
+      beta, lambdaApparent - lambda0, lambda0, lambda0, beta0, beta0, eps, eps, lambda0 - lambda};
+  alignas(64) static const double firstQuarters[16] = {1, 1, 0, 1, 0, 1, 0, 1, 0};
+  alignas(64) double f[16];
+  vector_trig::QuarterSines(first, firstQuarters, 2, f);
+  const double cosBeta = f[0], cosElongation = f[1], sinLambda0 = f[2], cosLambda0 = f[3];
+  const double sinBeta0 = f[4], cosBeta0 = f[5], sinEps = f[6], cosEps = f[7];
 
   // Phase from the geocentric elongation; the Sun's longitude is taken as given.
-  const double lambda0 = sun.Longitude;
   const double R = sun.Distance;
-  const double psi = ArcCos(std::cos(beta) * std::cos(lambdaApparent - lambda0));
-  const double numerator = R * std::sin(psi);
-  const double denominator = moon.Distance / AstronomicalUnitKm - R * std::cos(psi);
+  const double psi = ArcCos(cosBeta * cosElongation);
+  // The Sun's apparent place.
+  double alpha0 =
+      ArcTan2(cosBeta0 * sinLambda0 * cosEps - sinBeta0 * sinEps, cosBeta0 * cosLambda0);
+  if (alpha0 < 0.0) alpha0 = static_cast<double>(alpha0 + TwoPi);
+  const double delta0 = ArcSin(sinBeta0 * cosEps + cosBeta0 * sinEps * sinLambda0);
+  // The Sun on the Moon: the same librations for the Moon's heliocentric direction, which
+  // differs from the Sun's opposite point by the Sun's parallax seen from the Moon (first order
+  // in the ratio of the distances). A Sun at distance 0 (planetary files without terms) has
+  // no such parallax to take.
+  const double ratio = R > 0 ? moon.Distance / AstronomicalUnitKm / R : 0;
+  const double lambdaH = static_cast<double>(lambda0 + Pi + ratio * cosBeta * f[8]);
+  const double betaH = ratio * beta;
+  const double WH = lambdaH - args.Omega;
+
+  alignas(64) const double second[16] = {
+      psi, psi, delta0, delta0, alpha0 - alpha, alpha0 - alpha, delta, delta, WH, WH, betaH, betaH};
+  alignas(64) static const double secondQuarters[16] = {0, 1, 1, 0, 0, 1, 0, 1, 0, 1, 0, 1};
+  alignas(64) double g[16];
+  vector_trig::QuarterSines(second, secondQuarters, 2, g);
+  const double numerator = R * g[0];
+  const double denominator = moon.Distance / AstronomicalUnitKm - R * g[1];
   double i;
   if (denominator == 0) {
     i = static_cast<double>(HalfPi);
@@ -148,35 +288,34 @@ void MoonPhysicalEphemeris(const SphericalPosition& moonIn, const SphericalPosit
     if (i < 0) i = static_cast<double>(i + Pi);
   }
   result.PhaseAngle = i;
-  result.IlluminatedFraction = (std::cos(result.PhaseAngle) + 1) / 2;
-
-  double alpha0, delta0;
-  EclipticToEquatorial(alpha0, delta0, lambda0, sun.Latitude, eps);
+  const double cosDelta0 = g[2], sinDelta0 = g[3], sinHourDifference = g[4];
+  const double cosHourDifference = g[5], sinDelta = g[6], cosDelta = g[7];
   result.BrightLimbAngle =
-      Reduce2Pi(ArcTan2(std::cos(delta0) * std::sin(alpha0 - alpha),
-                        std::sin(delta0) * std::cos(delta) -
-                            std::cos(delta0) * std::sin(delta) * std::cos(alpha0 - alpha)));
+      Reduce2Pi(ArcTan2(cosDelta0 * sinHourDifference,
+                        sinDelta0 * cosDelta - cosDelta0 * sinDelta * cosHourDifference));
 
-  // The Sun on the Moon: the same librations for the Moon's heliocentric direction, which
-  // differs from the Sun's opposite point by the Sun's parallax seen from the Moon (first order
-  // in the ratio of the distances). A Sun at distance 0 (planetary files without terms) has
-  // no such parallax to take.
-  const double ratio = R > 0 ? moon.Distance / AstronomicalUnitKm / R : 0;
-  const double lambdaH =
-      static_cast<double>(lambda0 + Pi + ratio * std::cos(beta) * std::sin(lambda0 - lambda));
-  const double betaH = ratio * beta;
-  double AH, opticalSunL, opticalSunB;
-  OpticalLibration(lambdaH, betaH, Omega, F, AH, opticalSunL, opticalSunB);
+  const double sinWH = g[8], cosWH = g[9], sinBetaH = g[10], cosBetaH = g[11];
+  const double AH = ArcTan2(sinWH * cosBetaH * CosI - sinBetaH * SinI, cosWH * cosBetaH);
+  const double opticalSunL = ReducePi(AH - args.F);
+  const double opticalSunB = ArcSin(-sinWH * cosBetaH * SinI - sinBetaH * CosI);
+
+  alignas(64) const double third[8] = {result.PhaseAngle, AH, AH, opticalSunB, opticalSunB};
+  alignas(64) static const double thirdQuarters[8] = {1, 1, 0, 0, 1};
+  alignas(64) double h[8];
+  vector_trig::QuarterSines(third, thirdQuarters, 1, h);
+  result.IlluminatedFraction = (h[0] + 1) / 2;
+  const double cosAH = h[1], sinAH = h[2];
   // The optical longitude is within [-pi, pi] and the physical part a few hundredths of a
   // degree, so one turn at most brings either result into its range.
-  double subsolarL = opticalSunL + PhysicalL(AH, opticalSunB, rho, sigma, tau);
+  double subsolarL = opticalSunL + (-p.Tau + (p.Rho * cosAH + p.Sigma * sinAH) * (h[3] / h[4]));
   if (subsolarL > Pi) subsolarL = static_cast<double>(subsolarL - TwoPi);
   if (subsolarL < -Pi) subsolarL = static_cast<double>(subsolarL + TwoPi);
   result.SubsolarL = subsolarL;
-  result.SubsolarB = opticalSunB + PhysicalB(AH, rho, sigma);
+  result.SubsolarB = opticalSunB + (p.Sigma * cosAH - p.Rho * sinAH);
   double colongitude = static_cast<double>(HalfPi - subsolarL);
   if (colongitude < 0) colongitude = static_cast<double>(colongitude + TwoPi);
   result.Colongitude = colongitude;
+  return result;
 }
 
 }  // namespace astro

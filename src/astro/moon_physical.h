@@ -28,19 +28,56 @@ struct EphemerisResult {
   double Colongitude = 0;
 };
 
-// Given T and the Moon's arguments of MoonArguments (radians; E dimensionless); returns the
-// physical librations rho (in the inclination), sigma (in the node) and tau (in longitude),
-// radians.
-void PhysicalLibration(double T, double Omega, double D, double MPrime, double M, double F,
-                       double E, double& rho, double& sigma, double& tau);
+// The physical librations, radians: rho in the inclination, sigma in the node, tau in longitude.
+struct PhysicalLibrations {
+  double Rho = 0, Sigma = 0, Tau = 0;
+};
+
+// Given T and the Moon's arguments of MoonArguments(T); returns the physical librations.
+PhysicalLibrations PhysicalLibration(double T, const FundamentalArguments& arguments);
+
+// What the ephemeris of one instant takes besides the places of the Moon and the Sun, each part
+// computed once for the instant: T, the mean obliquity eps0, the nutation in longitude dPsi and
+// in obliquity dEps (radians), the Moon's arguments and its physical librations.
+struct EphemerisContext {
+  double T = 0;
+  double MeanObliquity = 0;
+  double NutationLongitude = 0, NutationObliquity = 0;
+  FundamentalArguments Arguments;
+  PhysicalLibrations Physical;
+  // The direction of the Moon's axis on the true equator, which does not depend on the place
+  // it is seen from: its length and its right ascension omega (radians).
+  double AxisLength = 0, AxisRightAscension = 0;
+  // The sine and cosine of the true obliquity eps0 + dEps.
+  double SinTrueObliquity = 0, CosTrueObliquity = 1;
+};
+// Without `axis` AxisLength, AxisRightAscension and the true obliquity's sine and cosine stay
+// at their defaults: enough for the librations alone.
+EphemerisContext EphemerisContextAt(double T, double eps0, double dPsi, double dEps,
+                                    bool axis = true);
+
+// The librations and the position angle of the Moon seen at `moon` (a geocentric or a
+// topocentric place, mean ecliptic and equinox of the date, radians), and the apparent right
+// ascension (0 .. 2 pi) and declination of that place, with dPsi added in longitude, on the true
+// obliquity eps0 + dEps. Without `positionAngle`, PositionAngle, RightAscension and Declination
+// stay 0; without `declination` the Declination alone.
+struct MoonOrientation {
+  double OpticalL = 0, OpticalB = 0, PhysicalL = 0, PhysicalB = 0, LibrationL = 0, LibrationB = 0;
+  double PositionAngle = 0;
+  double RightAscension = 0, Declination = 0;
+};
+MoonOrientation MoonOrientationAt(const SphericalPosition& moon, const EphemerisContext& context,
+                                  bool positionAngle = true, bool declination = true);
 
 // Given the Moon's geocentric place of MoonPosition (radians, km), the Sun's geocentric place
-// (longitude and latitude in radians, distance in astronomical units), T, the mean obliquity eps0
-// and the nutation dPsi and dEps (radians); returns every field of result. The Moon's apparent
-// place is its place with dPsi added in longitude, on the true obliquity eps0 + dEps; the Sun's
-// longitude is taken as given.
-void MoonPhysicalEphemeris(const SphericalPosition& moon, const SphericalPosition& sun,
-                           EphemerisResult& result, double T, double eps0, double dPsi,
-                           double dEps);
+// (longitude and latitude in radians, distance in astronomical units) and the instant's context;
+// returns every field of the ephemeris. The Sun's longitude is taken as given. `orientation`
+// must be MoonOrientationAt(moon, context).
+EphemerisResult MoonPhysicalEphemeris(const SphericalPosition& moon, const SphericalPosition& sun,
+                                      const EphemerisContext& context,
+                                      const MoonOrientation& orientation);
+// The same from T, the mean obliquity eps0 and the nutation dPsi and dEps (radians).
+EphemerisResult MoonPhysicalEphemeris(const SphericalPosition& moon, const SphericalPosition& sun,
+                                      double T, double eps0, double dPsi, double dEps);
 
 }  // namespace astro

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "astro/vector_trig.h"
+
 namespace astro {
 
 const std::array<CubicCoefficients, 5> NutationArgumentPolynomials = {{
@@ -80,45 +82,51 @@ const std::array<NutationTerm, 62> NutationTerms = {{
 
 namespace {
 
-// The highest multiple of each argument that the table uses, in the order M', M, F, D, Omega.
-constexpr std::array<int, 5> MultipleCounts = {3, 2, 4, 4, 2};
+constexpr std::size_t TermCount = NutationTerms.size();
+// The sines of every term's argument and of Omega, then their cosines.
+constexpr std::size_t BatchHalf = TermCount + 1;
+constexpr std::int32_t Blocks = (2 * BatchHalf + vector_trig::Width - 1) / vector_trig::Width;
+constexpr std::size_t PaddedSize = static_cast<std::size_t>(Blocks) * vector_trig::Width;
+constexpr std::array<double, PaddedSize> Quarters = [] {
+  std::array<double, PaddedSize> q{};
+  for (std::size_t i = BatchHalf; i < 2 * BatchHalf; ++i) q[i] = 1;
+  return q;
+}();
 
 }  // namespace
 
-// Ten trigonometric evaluations in all: every term's sine and cosine is put together by angle
-// addition from the multiples of the five arguments.
-void Nutation(double& dPsi, double& dEps, double T) {
-  std::array<std::array<double, 5>, 5> sines{};
-  std::array<std::array<double, 5>, 5> cosines{};
+// Every term's sine and cosine in one batch of vector sines.
+NutationAngles Nutation(double T) {
+  double arg[5];
   for (std::size_t i = 0; i < 5; ++i) {
-    const double x = static_cast<double>(Poly3(NutationArgumentPolynomials[i], T) * DegToRad);
-    SinCosMultiples(MultipleCounts[i], sines[i], cosines[i], x);
+    arg[i] = static_cast<double>(Poly3(NutationArgumentPolynomials[i], T) * DegToRad);
   }
+  alignas(64) double x[PaddedSize] = {};
+  for (std::size_t k = 0; k < TermCount; ++k) {
+    const NutationTerm& t = NutationTerms[k];
+    const std::int32_t multiples[5] = {t.MPrime, t.M, t.F, t.D, t.Omega};
+    double v = 0;
+    for (std::size_t i = 0; i < 5; ++i) v = v + multiples[i] * arg[i];
+    x[k] = x[BatchHalf + k] = v;
+  }
+  x[TermCount] = x[BatchHalf + TermCount] = arg[4];
+  alignas(64) double sines[PaddedSize];
+  vector_trig::QuarterSines(x, Quarters.data(), Blocks, sines);
+  const double* cosines = sines + BatchHalf;
 
-  double psi = (-17.1996 - 0.01742 * T) * sines[4][1];
-  double eps = (9.2025 + 0.00089 * T) * cosines[4][1];
-  for (const NutationTerm& term : NutationTerms) {
-    const std::int32_t multiples[5] = {term.MPrime, term.M, term.F, term.D, term.Omega};
-    double sinTheta = 0.0;
-    double cosTheta = 1.0;
-    for (std::size_t col = 0; col < 5; ++col) {
-      const std::int32_t m = multiples[col];
-      if (m == 0) continue;
-      const std::size_t k = static_cast<std::size_t>(m < 0 ? -m : m);
-      const double s = m < 0 ? -sines[col][k] : sines[col][k];
-      const double c = cosines[col][k];
-      AddAngle(sinTheta, cosTheta, s, c);
-    }
+  double psi = (-17.1996 - 0.01742 * T) * sines[TermCount];
+  double eps = (9.2025 + 0.00089 * T) * cosines[TermCount];
+  for (std::size_t k = 0; k < TermCount; ++k) {
+    const NutationTerm& term = NutationTerms[k];
     const double a = term.Longitude * 0.0001 + term.LongitudeRate * 0.00001 * T;
     const double b = term.Obliquity * 0.0001 + term.ObliquityRate * 0.00001 * T;
-    psi = psi + a * sinTheta;
-    eps = eps + b * cosTheta;
+    psi = psi + a * sines[k];
+    eps = eps + b * cosines[k];
   }
-  dPsi = static_cast<double>(psi * ArcsecToRad);
-  dEps = static_cast<double>(eps * ArcsecToRad);
+  return {static_cast<double>(psi * ArcsecToRad), static_cast<double>(eps * ArcsecToRad)};
 }
 
-void EclipticToEquatorial(double& alpha, double& delta, double lambda, double beta, double eps) {
+EquatorialPosition EclipticToEquatorial(double lambda, double beta, double eps) {
   const double sinBeta = std::sin(beta);
   const double cosBeta = std::cos(beta);
   const double sinLambda = std::sin(lambda);
@@ -126,9 +134,9 @@ void EclipticToEquatorial(double& alpha, double& delta, double lambda, double be
   const double cosEps = std::cos(eps);
   const double y = cosBeta * sinLambda * cosEps - sinBeta * sinEps;
   const double x = cosBeta * std::cos(lambda);
-  alpha = ArcTan2(y, x);
+  double alpha = ArcTan2(y, x);
   if (alpha < 0.0) alpha = static_cast<double>(alpha + TwoPi);
-  delta = ArcSin(sinBeta * cosEps + cosBeta * sinEps * sinLambda);
+  return {alpha, ArcSin(sinBeta * cosEps + cosBeta * sinEps * sinLambda)};
 }
 
 }  // namespace astro

@@ -13,12 +13,19 @@
 
 namespace astro {
 
-// Given T; returns the nutation in longitude dPsi and in obliquity dEps, radians.
-void Nutation(double& dPsi, double& dEps, double T);
+// The nutation in longitude dPsi and in obliquity dEps, radians.
+struct NutationAngles {
+  double Longitude = 0, Obliquity = 0;
+};
+// Given T; returns the nutation.
+NutationAngles Nutation(double T);
 
 // Given the ecliptic longitude lambda, latitude beta and the obliquity eps, all radians; returns
 // the right ascension alpha in 0 .. 2 pi and the declination delta in -pi/2 .. pi/2, radians.
-void EclipticToEquatorial(double& alpha, double& delta, double lambda, double beta, double eps);
+struct EquatorialPosition {
+  double RightAscension = 0, Declination = 0;
+};
+EquatorialPosition EclipticToEquatorial(double lambda, double beta, double eps);
 
 // The fundamental arguments M', M, F, D, Omega of the nutation series, degrees, cubic in T.
 extern const std::array<CubicCoefficients, 5> NutationArgumentPolynomials;

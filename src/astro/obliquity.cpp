@@ -10,11 +10,10 @@ namespace astro {
 const std::array<double, 11> LaskarCoefficients = {
     84381.448, -4680.93, -1.55, 1999.25, -51.38, -249.67, -39.05, 7.12, 27.87, 5.79, 2.45};
 
-void MeanObliquity(double& eps, double& sinEps, double& cosEps, double T) {
+IauObliquity MeanObliquity(double T) {
   const double seconds = ((0.00059 - 0.001813 * T) * T + 46.815) * T;
-  eps = static_cast<double>((23.43929111 - seconds / 3600.0) * DegToRad);
-  sinEps = std::sin(eps);
-  cosEps = std::cos(eps);
+  const double eps = static_cast<double>((23.43929111 - seconds / 3600.0) * DegToRad);
+  return {eps, std::sin(eps), std::cos(eps)};
 }
 
 double MeanObliquityLaskar(double T) {

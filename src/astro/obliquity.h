@@ -13,7 +13,10 @@ namespace astro {
 
 // IAU 1976: given T; returns the obliquity eps in radians, with its sine and cosine. It turns the
 // lunar pole into ecliptic coordinates for the display and the table.
-void MeanObliquity(double& eps, double& sinEps, double& cosEps, double T);
+struct IauObliquity {
+  double Angle = 0, Sine = 0, Cosine = 1;
+};
+IauObliquity MeanObliquity(double T);
 
 // Laskar: given T; returns the obliquity in radians. Accurate to 0.01" over a thousand years and
 // to a few seconds over ten thousand (|T| <= 100). The ephemeris of the Moon uses it.

@@ -1,12 +1,13 @@
 #include "astro/planets.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <memory>
+#include <utility>
 
 #include "astro/angles.h"
 #include "astro/planet_file_layout.h"
@@ -26,21 +27,6 @@ constexpr std::int64_t TermRecordSize = layout::TermRecordSize;
 constexpr std::size_t MaxDirectoryLength = 80;
 
 static_assert(sizeof(SeriesTerm) == TermRecordSize, "terms are read straight into the buffer");
-
-// The buffer is raw storage: its records come straight from the term file, and clearing 63 KB
-// first would cost more than reading them.
-struct ReleaseTerms {
-  void operator()(SeriesTerm* p) const { ::operator delete(p); }
-};
-// Terms of the bodies loaded in the current open period; null while closed.
-std::unique_ptr<SeriesTerm[], ReleaseTerms> TermBuffer;
-// 1-based number of the next free record of TermBuffer.
-std::int32_t NextTerm = 1;
-std::string DataDirectory;
-// The directory given to OpenPlanetData was longer than DataDirectory can hold.
-bool DirectoryCut = false;
-std::string GivenDirectory;
-PlanetIndexRecord PlanetIndex[BodyCount];
 
 // Reads up to `size` bytes from record `record` on; returns how many arrived. `error` is the
 // errno of a failed read, 0 when the data simply ended. A negative record number fails as a seek
@@ -73,9 +59,9 @@ void DecodeTerms(SeriesTerm* terms, std::size_t count) {
   }
 }
 
-// The loader relies on the body's series lying in PLANETS.DAT as one run in index order. An
-// index that says otherwise would make the buffer positions point outside what was loaded, so
-// it is refused before any term is read.
+// The reader relies on the body's series lying in PLANETS.DAT as one run in index order. An
+// index that says otherwise would make the positions point outside what was read, so it is
+// refused before any term is read.
 void CheckLayout(const PlanetIndexRecord& record, std::int32_t body, const std::string& name) {
   const std::int32_t start = record.Series[0].First;
   std::int32_t expected = start;
@@ -92,32 +78,15 @@ void CheckLayout(const PlanetIndexRecord& record, std::int32_t body, const std::
   }
 }
 
-// Whether series s of the record lies within the first `loaded` terms; others add nothing.
-bool SeriesUsable(const SeriesRange& r, std::int32_t loaded) {
-  return r.Count > 0 && r.First >= 0 && r.First + r.Count <= loaded;
-}
-
-}  // namespace
-
-void OpenPlanetData(const std::string& directory) {
-  TermBuffer.reset(static_cast<SeriesTerm*>(::operator new(sizeof(SeriesTerm) * TermBufferSize)));
-  NextTerm = 1;
-  DataDirectory = directory.substr(0, MaxDirectoryLength);
-  DirectoryCut = directory.size() > MaxDirectoryLength;
-  GivenDirectory = DirectoryCut ? directory : std::string();
-}
-
-namespace {
-
-// Reads the index record of `body` into its place and checks it; returns that place.
-PlanetIndexRecord& ReadIndexRecord(common::RegularFile& index, std::int32_t body) {
+// Reads and checks the index record of `body`.
+PlanetIndexRecord ReadIndexRecord(common::RegularFile& index, std::int32_t body) {
   unsigned char raw[IndexRecordSize];
   int error = 0;
   // A negative body number fails here.
   if (ReadRecords(index, body, IndexRecordSize, raw, sizeof raw, error) != sizeof raw) {
     ReadFailed(index, error);
   }
-  PlanetIndexRecord& record = PlanetIndex[body];
+  PlanetIndexRecord record;
   for (int s = 0; s < SeriesPerBody; ++s) {
     const unsigned char* range = raw + layout::RangeOffset(s);
     record.Series[s].First = layout::GetInt16(range + layout::FirstOffset);
@@ -127,220 +96,125 @@ PlanetIndexRecord& ReadIndexRecord(common::RegularFile& index, std::int32_t body
   return record;
 }
 
-// The body's run is contiguous, so it is read in one piece straight into its place in the
-// buffer, as far as there is room; returns the number of records that arrived.
-std::int64_t ReadTermRun(common::RegularFile& terms, const PlanetIndexRecord& record, int& error) {
+// The body's run is contiguous, so it is read in one piece, as far as TermBufferSize allows.
+// Then its records are handed out series by series, failing at the first record that is
+// missing or beyond the limit; each series' First then counts in `terms`.
+std::vector<SeriesTerm> ReadTermRun(common::RegularFile& file, PlanetIndexRecord& record) {
   std::int64_t wanted = 0;
   for (const SeriesRange& r : record.Series) wanted += std::max<std::int16_t>(r.Count, 0);
-  const std::int64_t room = TermBufferSize - (NextTerm - 1);
-  const std::int64_t toRead = std::min(wanted, room);
-  SeriesTerm* place = TermBuffer.get() + (NextTerm - 1);
+  std::vector<SeriesTerm> terms(
+      static_cast<std::size_t>(std::min<std::int64_t>(wanted, TermBufferSize)));
+  int error = 0;
   // A negative start fails here, as the seek to it would.
-  const std::size_t got = ReadRecords(terms, record.Series[0].First, TermRecordSize,
-                                      reinterpret_cast<unsigned char*>(place),
-                                      static_cast<std::size_t>(toRead) * TermRecordSize, error);
-  const std::int64_t available = static_cast<std::int64_t>(got / TermRecordSize);
-  DecodeTerms(place, static_cast<std::size_t>(available));
-  return available;
-}
+  const std::size_t got = ReadRecords(file, record.Series[0].First, TermRecordSize,
+                                      reinterpret_cast<unsigned char*>(terms.data()),
+                                      terms.size() * TermRecordSize, error);
+  const auto available = static_cast<std::int64_t>(got / TermRecordSize);
+  terms.resize(static_cast<std::size_t>(available));
+  DecodeTerms(terms.data(), terms.size());
 
-// Hands out the records that arrived series by series, exactly as reading them one by one
-// would, failing at the first record that is missing or has no room; each series' First then
-// counts in the buffer.
-void HandOutSeries(common::RegularFile& terms, PlanetIndexRecord& record, std::int64_t available,
-                   int error) {
-  const std::int32_t shift = NextTerm - record.Series[0].First - 1;
+  const std::int32_t shift = -record.Series[0].First;
   std::int64_t taken = 0;
   for (SeriesRange& r : record.Series) {
     if (r.Count > 0) {
-      // The series' terms up to the first that has no room or did not arrive, all at once.
-      const std::int64_t roomLeft = TermBufferSize - (NextTerm - 1);
-      const std::int64_t fit = std::min<std::int64_t>({r.Count, roomLeft, available - taken});
-      NextTerm += static_cast<std::int32_t>(fit);
+      const std::int64_t fit =
+          std::min<std::int64_t>({r.Count, TermBufferSize - taken, available - taken});
       taken += fit;
       if (fit < r.Count) {
-        if (NextTerm > TermBufferSize) {
-          std::fputs("!!! ERROR !!! Too many planetary terms !\n", stdout);
-          std::fflush(stdout);
-          throw IoError(terms.Name(), "too many planetary terms (the buffer holds " +
-                                          std::to_string(TermBufferSize) + ")");
+        if (taken >= TermBufferSize) {
+          throw TooManyTermsError(file.Name(), "too many planetary terms (the buffer holds " +
+                                                   std::to_string(TermBufferSize) + ")");
         }
-        ReadFailed(terms, error);
+        ReadFailed(file, error);
       }
     }
     r.First = static_cast<std::int16_t>(r.First + shift);
   }
+  return terms;
 }
 
-}  // namespace
-
-void LoadPlanetTerms(std::int32_t body) {
-  if (body >= BodyCount) return;
-  // Loading with no buffer would write into nothing.
-  if (!TermBuffer) throw IoError(DataDirectory + "PLANETS.DAT", "planetary data not opened");
-  if (DirectoryCut) {
-    // The shortened name would be another directory, which might even hold other files.
-    throw IoError(GivenDirectory + "PLANETS.NDX", "directory name longer than 80 characters");
+// The interleaved columns of the evaluation.
+void Arrange(PlanetTerms& t) {
+  constexpr int Lanes = vector_trig::LaneCount;
+  auto padded = [&](int s) {
+    const std::int32_t count = std::max<std::int32_t>(t.Index.Series[s].Count, 0);
+    return count + count % 2;
+  };
+  int order[SeriesPerBody];
+  int used = 0;
+  for (int s = 0; s < SeriesPerBody; ++s)
+    if (padded(s) > 0) order[used++] = s;
+  std::stable_sort(order, order + used, [&](int x, int y) { return padded(x) > padded(y); });
+  std::int64_t length[Lanes] = {};
+  int filled[Lanes] = {};
+  for (int k = 0; k < used; ++k) {
+    const auto lane = std::min_element(length, length + Lanes) - length;
+    t.Lanes[lane][filled[lane]++] = static_cast<std::int8_t>(order[k] + 1);
+    length[lane] += padded(order[k]);
   }
-  common::RegularFile index(DataDirectory + "PLANETS.NDX");
-  common::RegularFile terms(DataDirectory + "PLANETS.DAT");
-  PlanetIndexRecord& record = ReadIndexRecord(index, body);
-  int error = 0;
-  const std::int64_t available = ReadTermRun(terms, record, error);
-  HandOutSeries(terms, record, available, error);
-}
-
-namespace {
-
-// The series of `record` over the first `loaded` terms of `buffer`.
-void Heliocentric(const PlanetIndexRecord& record, const SeriesTerm* buffer, std::int32_t loaded,
-                  SphericalPosition& position, double T) {
-  const double tau = T / 10;
-  double sums[3];
-  for (int c = 0; c < 3; ++c) {
-    double sum = 0;
-    double f = 1;
-    for (int p = 0; p < 6; ++p) {
-      const SeriesRange& r = record.Series[6 * c + p];
-      double s = 0;
-      if (SeriesUsable(r, loaded)) {
-        s = SeriesSum(buffer + r.First, r.Count, tau);
+  const std::int64_t longest = *std::max_element(length, length + Lanes);  // even
+  const auto blocks = static_cast<std::size_t>(longest / 2);
+  t.Amplitudes.assign(blocks * vector_trig::Width, 0.0);
+  t.Phases.assign(blocks * vector_trig::Width, 0.0);
+  t.Frequencies.assign(blocks * vector_trig::Width, 0.0);
+  t.Ends.assign(blocks, 0);
+  for (int lane = 0; lane < Lanes; ++lane) {
+    std::size_t j = 0;  // the lane's term number
+    for (int k = 0; k < filled[lane]; ++k) {
+      const SeriesRange& r = t.Index.Series[t.Lanes[lane][k] - 1];
+      for (std::int32_t n = 0; n < r.Count; ++n, ++j) {
+        const SeriesTerm& term = t.Terms[static_cast<std::size_t>(r.First + n)];
+        const std::size_t at = (j / 2) * vector_trig::Width + (j % 2) * Lanes + lane;
+        t.LargestPhase = std::max(t.LargestPhase, std::fabs(term.B));
+        t.LargestFrequency = std::max(t.LargestFrequency, std::fabs(term.C));
+        t.Amplitudes[at] = term.A;
+        t.Phases[at] = term.B;
+        t.Frequencies[at] = term.C;
       }
-      sum = sum + s * f;
-      f = f * tau;
+      j += j % 2;  // the padding term keeps amplitude 0
+      t.Ends[j / 2 - 1] = static_cast<std::uint8_t>(t.Ends[j / 2 - 1] | (1u << lane));
     }
-    sums[c] = sum;
   }
-  position.Longitude = Reduce2Pi(sums[0]);
-  position.Latitude = sums[1];
-  position.Distance = sums[2];
-}
-
-void HeliocentricToGeocentricSun(SphericalPosition& position) {
-  position.Longitude = Reduce2Pi(static_cast<double>(position.Longitude + Pi));
-  position.Latitude = -position.Latitude;
 }
 
 }  // namespace
-
-void PlanetHeliocentric(std::int32_t body, SphericalPosition& position, double T) {
-  static const PlanetIndexRecord noTerms{};
-  const PlanetIndexRecord& record = body >= 0 && body < BodyCount ? PlanetIndex[body] : noTerms;
-  // Only records loaded in this open period are ever touched; a series that points elsewhere
-  // (a body not loaded since the last open, or one cut short by a failed load) adds nothing.
-  const std::int32_t loaded = TermBuffer ? NextTerm - 1 : 0;
-  Heliocentric(record, TermBuffer.get(), loaded, position, T);
-}
-
-void SunGeocentric(std::int32_t body, SphericalPosition& position, double T) {
-  PlanetHeliocentric(body, position, T);
-  HeliocentricToGeocentricSun(position);
-}
-
-void ClosePlanetData() {
-  TermBuffer.reset();
-}
 
 PlanetTerms ReadPlanetTerms(const std::string& directory, std::int32_t body) {
   PlanetTerms result;
-  OpenPlanetData(directory);
-  try {
-    LoadPlanetTerms(body);
-  } catch (...) {
-    ClosePlanetData();
-    throw;
+  if (body >= BodyCount) return result;
+  if (directory.size() > MaxDirectoryLength) {
+    // A shortened name would be another directory, which might even hold other files.
+    throw IoError(directory + "PLANETS.NDX", "directory name longer than 80 characters");
   }
-  // A body number of 9 or more loads nothing and keeps no index: it has no terms.
-  if (body < BodyCount) result.Index = PlanetIndex[body];
-  result.Terms.assign(TermBuffer.get(), TermBuffer.get() + (NextTerm - 1));
-  ClosePlanetData();
-  for (const SeriesTerm& t : result.Terms) {
-    result.Amplitudes.push_back(t.A);
-    result.Phases.push_back(t.B);
-    result.Frequencies.push_back(t.C);
-  }
-  // Longest series first, each into the lane with the fewest terms so far.
-  const auto loaded = static_cast<std::int32_t>(result.Terms.size());
-  int order[SeriesPerBody];
-  int usable = 0;
-  for (int s = 0; s < SeriesPerBody; ++s)
-    if (SeriesUsable(result.Index.Series[s], loaded)) order[usable++] = s;
-  std::stable_sort(order, order + usable, [&](int x, int y) {
-    return result.Index.Series[x].Count > result.Index.Series[y].Count;
-  });
-  std::int64_t length[4] = {};
-  int filled[4] = {};
-  for (int k = 0; k < usable; ++k) {
-    const int lane = static_cast<int>(std::min_element(length, length + 4) - length);
-    result.Lanes[lane][filled[lane]++] = static_cast<std::int8_t>(order[k] + 1);
-    length[lane] += result.Index.Series[order[k]].Count;
-  }
+  common::RegularFile index(directory + "PLANETS.NDX");
+  common::RegularFile terms(directory + "PLANETS.DAT");
+  result.Index = ReadIndexRecord(index, body);
+  result.Terms = ReadTermRun(terms, result.Index);
+  Arrange(result);
   return result;
 }
 
-void SunGeocentric(const PlanetTerms& terms, SphericalPosition& position, double T) {
-  // The same sums as Heliocentric, in two passes: first every product, then each series added
-  // up in its own order. Added one after the other, the series make one long chain of
-  // dependent additions that the processor cannot overlap; four lanes of them side by side
-  // take a quarter of the time, and every series' sum stays exactly what it was.
+SphericalPosition PlanetHeliocentric(const PlanetTerms& terms, double T, vector_trig::Path path) {
   const double tau = T / 10;
-  // Only what all three arrays hold, and never more than a term buffer, is ever touched.
-  const auto loaded = static_cast<std::int32_t>(
-      std::min({terms.Amplitudes.size(), terms.Phases.size(), terms.Frequencies.size(),
-                static_cast<std::size_t>(TermBufferSize)}));
-  double products[TermBufferSize];
-  for (const SeriesRange& r : terms.Index.Series) {
-    if (!SeriesUsable(r, loaded)) continue;
-    SeriesProducts(terms.Amplitudes.data() + r.First, terms.Phases.data() + r.First,
-                   terms.Frequencies.data() + r.First, r.Count, tau, products + r.First);
+  double sums[SeriesPerBody] = {};
+  // A PlanetTerms made otherwise than by ReadPlanetTerms is evaluated only as far as all its
+  // columns reach.
+  const std::size_t blocks = std::min(
+      {terms.Amplitudes.size() / vector_trig::Width, terms.Phases.size() / vector_trig::Width,
+       terms.Frequencies.size() / vector_trig::Width, terms.Ends.size(),
+       static_cast<std::size_t>(TermBufferSize)});
+  // Arguments beyond the vector sine's range (never those of VSOP87 within its centuries) take
+  // the C library's cosine.
+  const double reach = terms.LargestPhase + terms.LargestFrequency * std::fabs(tau);
+  if (reach <= vector_trig::ArgumentLimit) {
+    vector_trig::SeriesSums(terms.Amplitudes.data(), terms.Phases.data(), terms.Frequencies.data(),
+                            terms.Ends.data(), static_cast<std::int32_t>(blocks), terms.Lanes, tau,
+                            path, sums);
+  } else {
+    vector_trig::SeriesSumsLibm(terms.Amplitudes.data(), terms.Phases.data(),
+                                terms.Frequencies.data(), terms.Ends.data(),
+                                static_cast<std::int32_t>(blocks), terms.Lanes, tau, sums);
   }
-
-  double sums[SeriesPerBody + 1] = {};  // the last one takes the additions of idle lanes
-  static const double zeros[TermBufferSize] = {};
-  constexpr int Idle = SeriesPerBody;
-  int next[4] = {0, 0, 0, 0};  // position in each lane
-  int series[4];
-  const double* q[4];
-  std::int32_t left[4];
-  auto start = [&](int lane) {
-    int s = -1;
-    while (s < 0 && next[lane] < SeriesPerBody) {
-      const int candidate = terms.Lanes[lane][next[lane]++] - 1;
-      if (candidate < 0) {
-        next[lane] = SeriesPerBody;  // the lane's end
-      } else if (candidate < SeriesPerBody && SeriesUsable(terms.Index.Series[candidate], loaded)) {
-        s = candidate;
-      }
-    }
-    series[lane] = s < 0 ? Idle : s;
-    q[lane] = s < 0 ? zeros : products + terms.Index.Series[s].First;
-    left[lane] = s < 0 ? TermBufferSize : terms.Index.Series[s].Count;
-  };
-  for (int lane = 0; lane < 4; ++lane) start(lane);
-  while (series[0] != Idle || series[1] != Idle || series[2] != Idle || series[3] != Idle) {
-    const std::int32_t n = std::min({left[0], left[1], left[2], left[3]});
-    double s0 = sums[series[0]], s1 = sums[series[1]], s2 = sums[series[2]], s3 = sums[series[3]];
-    for (std::int32_t j = 0; j < n; ++j) {
-      s0 += q[0][j];
-      s1 += q[1][j];
-      s2 += q[2][j];
-      s3 += q[3][j];
-    }
-    const double lanes[4] = {s0, s1, s2, s3};
-    for (int lane = 0; lane < 4; ++lane) {
-      sums[series[lane]] = lanes[lane];
-      left[lane] -= n;
-      q[lane] += n;
-      if (series[lane] == Idle) {
-        q[lane] = zeros;
-        left[lane] = TermBufferSize;
-        sums[Idle] = 0;
-      } else if (left[lane] == 0) {
-        start(lane);
-      }
-    }
-  }
-
   double coordinates[3];
   for (int c = 0; c < 3; ++c) {
     double sum = 0;
@@ -351,10 +225,43 @@ void SunGeocentric(const PlanetTerms& terms, SphericalPosition& position, double
     }
     coordinates[c] = sum;
   }
-  position.Longitude = Reduce2Pi(coordinates[0]);
-  position.Latitude = coordinates[1];
-  position.Distance = coordinates[2];
-  HeliocentricToGeocentricSun(position);
+  return {Reduce2Pi(coordinates[0]), coordinates[1], coordinates[2]};
+}
+
+PlanetTermsHolder::PlanetTermsHolder(std::string directory, std::int32_t body)
+    : directory_(std::move(directory)), body_(body) {}
+
+PlanetTermsHolder::Stamp PlanetTermsHolder::StampOf(const std::string& name) {
+  struct stat st {};
+  Stamp s;
+  if (::stat(name.c_str(), &st) != 0) return s;
+  s.exists = true;
+  s.device = static_cast<unsigned long long>(st.st_dev);
+  s.inode = static_cast<unsigned long long>(st.st_ino);
+  s.size = static_cast<long long>(st.st_size);
+  s.seconds = static_cast<long long>(st.st_mtim.tv_sec);
+  s.nanoseconds = static_cast<long long>(st.st_mtim.tv_nsec);
+  return s;
+}
+
+const PlanetTerms& PlanetTermsHolder::Current() {
+  // Taken before the read: a file replaced while it is read is read again next time.
+  const Stamp index = StampOf(directory_ + "PLANETS.NDX");
+  const Stamp terms = StampOf(directory_ + "PLANETS.DAT");
+  if (valid_ && index.exists && terms.exists && index == index_ && terms == terms_) return current_;
+  valid_ = false;
+  current_ = ReadPlanetTerms(directory_, body_);  // a missing file fails here, as always
+  index_ = index;
+  terms_ = terms;
+  valid_ = true;
+  return current_;
+}
+
+SphericalPosition SunGeocentric(const PlanetTerms& earth, double T) {
+  SphericalPosition p = PlanetHeliocentric(earth, T);
+  p.Longitude = Reduce2Pi(static_cast<double>(p.Longitude + Pi));
+  p.Latitude = -p.Latitude;
+  return p;
 }
 
 }  // namespace astro

@@ -6,20 +6,30 @@
 #include "astro/moon_physical.h"
 #include "astro/nutation.h"
 #include "astro/obliquity.h"
+#include "astro/vector_trig.h"
 
 namespace astro {
 
-void ObserverGeocentric(const Observer& observer, double& rhoSinPhi, double& rhoCosPhi) {
+namespace {
+
+// The same from the sine and cosine of the latitude.
+void ObserverGeocentric(const Observer& observer, double sinPhi, double cosPhi, double& rhoSinPhi,
+                        double& rhoCosPhi) {
   // The radius of curvature in the prime vertical N gives the point on the ellipsoid; the height
   // is added along the normal.
   constexpr double f = Wgs84Flattening;
   constexpr double e2 = f * (2 - f);
-  const double sinPhi = std::sin(observer.Latitude);
-  const double cosPhi = std::cos(observer.Latitude);
   const double n = 1 / std::sqrt(1 - e2 * sinPhi * sinPhi);  // N in equatorial radii
   const double h = observer.Height / 1000 / Wgs84EquatorialRadiusKm;
   rhoCosPhi = (n + h) * cosPhi;
   rhoSinPhi = (n * (1 - e2) + h) * sinPhi;
+}
+
+}  // namespace
+
+void ObserverGeocentric(const Observer& observer, double& rhoSinPhi, double& rhoCosPhi) {
+  ObserverGeocentric(observer, std::sin(observer.Latitude), std::cos(observer.Latitude), rhoSinPhi,
+                     rhoCosPhi);
 }
 
 double GreenwichMeanSiderealTime(double jd) {
@@ -45,54 +55,74 @@ double AltitudeOf(double hourAngle, double declination, double latitude) {
                 std::cos(latitude) * std::cos(declination) * std::cos(hourAngle));
 }
 
-void TopocentricMoonAt(TopocentricMoon& result, const Observer& observer, double jd) {
-  const double T = JulianCenturies(jd);
-  const double eps0 = MeanObliquityLaskar(T);
-  double dPsi, dEps;
-  Nutation(dPsi, dEps, T);
-  const double eps = eps0 + dEps;
-  SphericalPosition moon;
-  MoonPosition(T, moon);
+TopocentricMoon TopocentricMoonAt(const Observer& observer, double jd) {
+  return TopocentricMoonAt(observer, jd, GeocentricMoonAt(JulianCenturies(jd)));
+}
 
-  // Geocentric apparent place as a vector in km, true equator and equinox of date.
-  double alpha, delta;
-  EclipticToEquatorial(alpha, delta, moon.Longitude + dPsi, moon.Latitude, eps);
-  double x = moon.Distance * std::cos(delta) * std::cos(alpha);
-  double y = moon.Distance * std::cos(delta) * std::sin(alpha);
-  double z = moon.Distance * std::sin(delta);
+TopocentricMoon TopocentricMoonAt(const Observer& observer, double jd,
+                                  const GeocentricMoon& geocentric) {
+  const EphemerisContext& context = geocentric.Context;
+  const double dPsi = context.NutationLongitude;
+  const SphericalPosition& moon = geocentric.Place;
+  TopocentricMoon result;
 
-  // The observer in the same frame: the local apparent sidereal time is the right ascension of
-  // its meridian.
+  // The observer in the frame of the apparent place: the local apparent sidereal time is the
+  // right ascension of its meridian.
+  const double sinEps = context.SinTrueObliquity, cosEps = context.CosTrueObliquity;
+  const double theta =
+      Reduce2Pi(GreenwichMeanSiderealTime(jd) + dPsi * cosEps) + observer.Longitude;
+
+  // Every sine and cosine of the parallax in one batch.
+  const double alpha = geocentric.Orientation.RightAscension;
+  const double delta = geocentric.Orientation.Declination;
+  const double phi = observer.Latitude;
+  alignas(64) const double angles[8] = {delta, delta, alpha, alpha, theta, theta, phi, phi};
+  alignas(64) static const double sineCosine[8] = {0, 1, 0, 1, 0, 1, 0, 1};
+  alignas(64) double v[8];
+  vector_trig::QuarterSines(angles, sineCosine, 1, v);
+  const double sinDelta = v[0], cosDelta = v[1], sinAlpha = v[2], cosAlpha = v[3];
+  const double sinTheta = v[4], cosTheta = v[5], sinPhi = v[6], cosPhi = v[7];
   double rhoSinPhi, rhoCosPhi;
-  ObserverGeocentric(observer, rhoSinPhi, rhoCosPhi);
-  const double theta = GreenwichApparentSiderealTime(jd, dPsi, eps) + observer.Longitude;
-  x -= Wgs84EquatorialRadiusKm * rhoCosPhi * std::cos(theta);
-  y -= Wgs84EquatorialRadiusKm * rhoCosPhi * std::sin(theta);
+  ObserverGeocentric(observer, sinPhi, cosPhi, rhoSinPhi, rhoCosPhi);
+
+  // Geocentric apparent place as a vector in km, true equator and equinox of date, less the
+  // observer's place.
+  double x = moon.Distance * cosDelta * cosAlpha;
+  double y = moon.Distance * cosDelta * sinAlpha;
+  double z = moon.Distance * sinDelta;
+  x -= Wgs84EquatorialRadiusKm * rhoCosPhi * cosTheta;
+  y -= Wgs84EquatorialRadiusKm * rhoCosPhi * sinTheta;
   z -= Wgs84EquatorialRadiusKm * rhoSinPhi;
 
   const double xy = std::hypot(x, y);
   result.Distance = std::hypot(xy, z);
-  result.RightAscension = Reduce2Pi(ArcTan2(y, x));
-  result.Declination = ArcTan2(z, xy);
-  result.Altitude =
-      AltitudeOf(theta - result.RightAscension, result.Declination, observer.Latitude);
-
   // Back to the ecliptic of date, true equinox, then to the mean equinox by taking away the
   // nutation in longitude: the form in which the libration computation takes the Moon.
-  const double ye = y * std::cos(eps) + z * std::sin(eps);
-  const double ze = -y * std::sin(eps) + z * std::cos(eps);
+  const double ye = y * cosEps + z * sinEps;
+  const double ze = -y * sinEps + z * cosEps;
+  // The four directions with one vector arctangent.
+  double arcs[4];
+  Arcs({false, false, false, false}, {y, z, ye, ze}, {x, xy, x, std::hypot(x, ye)}, arcs);
+  result.RightAscension = Reduce2Pi(arcs[0]);
+  result.Declination = arcs[1];
+  alignas(64) const double place[8] = {result.Declination, result.Declination,
+                                       theta - result.RightAscension};
+  alignas(64) static const double placeSineCosine[8] = {0, 1, 1};
+  alignas(64) double w[8];
+  vector_trig::QuarterSines(place, placeSineCosine, 1, w);
+  result.Altitude = ArcSin(sinPhi * w[0] + cosPhi * w[1] * w[2]);
+
   SphericalPosition topocentric;
-  topocentric.Longitude = ArcTan2(ye, x) - dPsi;
-  topocentric.Latitude = ArcTan2(ze, std::hypot(x, ye));
+  topocentric.Longitude = arcs[2] - dPsi;
+  topocentric.Latitude = arcs[3];
   topocentric.Distance = result.Distance;
 
   // The Sun enters only the phase and the bright limb, which are not wanted here.
-  const SphericalPosition noSun{0, 0, 1};
-  EphemerisResult e;
-  MoonPhysicalEphemeris(topocentric, noSun, e, T, eps0, dPsi, dEps);
-  result.LibrationL = e.LibrationL;
-  result.LibrationB = e.LibrationB;
-  result.PositionAngle = e.PositionAngle;
+  const MoonOrientation o = MoonOrientationAt(topocentric, context, true, false);
+  result.LibrationL = o.LibrationL;
+  result.LibrationB = o.LibrationB;
+  result.PositionAngle = o.PositionAngle;
+  return result;
 }
 
 }  // namespace astro

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "astro/angles.h"
+#include "astro/libration.h"
 #include "astro/moon.h"
 
 namespace astro {
@@ -49,6 +50,10 @@ struct TopocentricMoon {
   double Distance = 0;                         // km, from the observer
   double Altitude = 0;  // geometric, above the ellipsoid's horizon, no refraction
 };
-void TopocentricMoonAt(TopocentricMoon& result, const Observer& observer, double jd);
+TopocentricMoon TopocentricMoonAt(const Observer& observer, double jd);
+// The same from the geocentric values of the instant, GeocentricMoonAt(JulianCenturies(jd)),
+// which are not computed again.
+TopocentricMoon TopocentricMoonAt(const Observer& observer, double jd,
+                                  const GeocentricMoon& geocentric);
 
 }  // namespace astro

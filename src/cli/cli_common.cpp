@@ -260,9 +260,9 @@ void Output::Finish() {
 }
 
 int FormatDateTime(char* out, std::size_t size, double jd) {
-  astro::CalDate date;
-  double time = 0;
-  astro::CalendarDate(date, time, jd);
+  const astro::CivilTime civil = astro::CalendarDate(jd);
+  astro::CalDate date = civil.Date;
+  const double time = civil.Time;
   // hh.mm form: whole hours, then minutes (with their fraction) as hundredths.
   const double hours = std::trunc(time);
   double seconds = std::nearbyint(hours * 3600 + (time - hours) * 100 * 60);
@@ -270,10 +270,7 @@ int FormatDateTime(char* out, std::size_t size, double jd) {
   auto total = static_cast<std::int32_t>(seconds);
   if (total == 86400) {
     // Rounded up to midnight: the date is the next day's.
-    astro::CalDate later;
-    double laterTime = 0;
-    astro::CalendarDate(later, laterTime, static_cast<double>(jd + 1.0L / 24.0L));
-    date = later;
+    date = astro::CalendarDate(static_cast<double>(jd + 1.0L / 24.0L)).Date;
     total = 0;
   }
   // Digits by hand: printf's format parsing showed in the table's profile.

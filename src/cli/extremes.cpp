@@ -98,8 +98,8 @@ void Extremes(int argc, char** argv) {
   std::vector<astro::LibrationExtreme> extremes;
   {
     Progress progress("extremes", 1);
-    astro::LibrationExtremes(extremes, o.first.JulianDay(), *o.days,
-                             [&](double fraction) { progress.Update(fraction); });
+    extremes = astro::LibrationExtremes(o.first.JulianDay(), *o.days,
+                                        [&](double fraction) { progress.Update(fraction); });
   }
   Output out;
   out.Append(Header, std::strlen(Header));

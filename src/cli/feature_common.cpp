@@ -92,11 +92,12 @@ void CheckSeriesReach(const FirstInstant& first, double step, std::int64_t count
 MoonSeen MoonAt(double jd, const astro::PlanetTerms& earth,
                 const std::optional<astro::Observer>& observer) {
   MoonSeen seen;
-  double ra = 0, dec = 0;
-  astro::LibrationAt(ra, dec, seen.ephemeris, astro::JulianCenturies(jd), earth);
+  // The view from a place reuses the instant's geocentric values.
+  const astro::DisplayInstant instant =
+      astro::DisplayInstantAt(astro::JulianCenturies(jd), astro::JulianCenturies(jd), earth);
+  seen.ephemeris = instant.Moon.Ephemeris;
   if (observer) {
-    astro::TopocentricMoon t;
-    astro::TopocentricMoonAt(t, *observer, jd);
+    const astro::TopocentricMoon t = astro::TopocentricMoonAt(*observer, jd, instant.Geocentric);
     seen.ephemeris = astro::SeenFrom(seen.ephemeris, t);
     seen.altitude = t.Altitude;
   }

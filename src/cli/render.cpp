@@ -182,7 +182,9 @@ void Render(int argc, char** argv) {
     time = o.first.time.value_or(0.0);
   } else {
     // The display carries its instant as a date and an hh.mm time.
-    astro::CalendarDate(date, time, *o.first.jd);
+    const astro::CivilTime civil = astro::CalendarDate(*o.first.jd);
+    date = civil.Date;
+    time = civil.Time;
   }
 
   // The target zone's feature, looked up before anything is drawn.

@@ -215,10 +215,9 @@ struct Instant {
 double ParallacticAngle(const astro::Observer& observer, const astro::TopocentricMoon& moon,
                         double jd) {
   const double T = astro::JulianCenturies(jd);
-  double dPsi = 0, dEps = 0, eps0 = 0, sinEps = 0, cosEps = 0;
-  astro::Nutation(dPsi, dEps, T);
-  astro::MeanObliquity(eps0, sinEps, cosEps, T);
-  const double hourAngle = astro::GreenwichApparentSiderealTime(jd, dPsi, eps0 + dEps) +
+  const astro::NutationAngles nutation = astro::Nutation(T);
+  const double eps = astro::MeanObliquity(T).Angle + nutation.Obliquity;
+  const double hourAngle = astro::GreenwichApparentSiderealTime(jd, nutation.Longitude, eps) +
                            observer.Longitude - moon.RightAscension;
   return std::atan2(std::sin(hourAngle), std::tan(observer.Latitude) * std::cos(moon.Declination) -
                                              std::sin(moon.Declination) * std::cos(hourAngle));
@@ -227,12 +226,13 @@ double ParallacticAngle(const astro::Observer& observer, const astro::Topocentri
 Instant InstantAt(double jd, const DiscOptions& o, const astro::PlanetTerms& earth) {
   Instant in;
   in.jd = jd;
-  double ra = 0, dec = 0;
-  astro::LibrationAt(ra, dec, in.ephemeris, astro::JulianCenturies(jd), earth);
+  const double T = astro::JulianCenturies(jd);
+  // The view from a place reuses the instant's geocentric values.
+  const astro::DisplayInstant instant = astro::DisplayInstantAt(T, T, earth);
+  in.ephemeris = instant.Moon.Ephemeris;
   double rotation = 0;
   if (o.observer) {
-    astro::TopocentricMoon t;
-    astro::TopocentricMoonAt(t, *o.observer, jd);
+    const astro::TopocentricMoon t = astro::TopocentricMoonAt(*o.observer, jd, instant.Geocentric);
     in.ephemeris = astro::SeenFrom(in.ephemeris, t);
     if (o.orient == Orient::Zenith) rotation = -ParallacticAngle(*o.observer, t, jd);
   }

@@ -20,7 +20,6 @@
 
 #include "astro/angles.h"
 #include "astro/libration.h"
-#include "astro/obliquity.h"
 #include "astro/topocentric.h"
 #include "cli/cli_common.h"
 #include "cli/commands.h"
@@ -117,10 +116,10 @@ std::optional<astro::Observer> ParseObserver(std::string_view s) {
                          static_cast<double>(v[1] * astro::DegToRad), v[2]};
 }
 
-// The observer's four columns for jd, each with its comma.
-char* PutObserverColumns(char* p, char* end, const astro::Observer& observer, double jd) {
-  astro::TopocentricMoon t;
-  astro::TopocentricMoonAt(t, observer, jd);
+// The observer's four columns for jd, each with its comma, from the row's geocentric values.
+char* PutObserverColumns(char* p, char* end, const astro::Observer& observer, double jd,
+                         const astro::GeocentricMoon& geocentric) {
+  const astro::TopocentricMoon t = astro::TopocentricMoonAt(observer, jd, geocentric);
   using astro::Degrees;
   for (double v : {Degrees(t.LibrationL), Degrees(t.LibrationB), Degrees(t.PositionAngle),
                    Degrees(t.Altitude)}) {
@@ -196,15 +195,11 @@ TableOptions ParseTableOptions(int argc, char** argv) {
 char* PutRow(char* p, char* end, double jd, const astro::PlanetTerms& earth,
              const std::optional<astro::Observer>& observer) {
   const double T = astro::JulianCenturies(jd);
-  astro::EphemerisResult e;
-  double ra = 0, dec = 0;
-  astro::LibrationAt(ra, dec, e, T, earth);
-  double eps = 0, sinEps = 0, cosEps = 0;
-  astro::MeanObliquity(eps, sinEps, cosEps, T);
-  astro::Matrix3 rotation;
-  astro::RotationX(rotation, -eps);
-  double x = 0, y = 0;
-  astro::PoleDirection(x, y, e, ra, dec, rotation);
+  // The pole is turned with each row's own obliquity.
+  const astro::DisplayInstant instant = astro::DisplayInstantAt(T, T, earth);
+  const astro::EphemerisResult& e = instant.Moon.Ephemeris;
+  const double ra = instant.Moon.RightAscension, dec = instant.Moon.Declination;
+  const double x = instant.Pole.X, y = instant.Pole.Y;
 
   p = PutFixed6(p, end, jd);
   p += FormatDateTime(p, static_cast<std::size_t>(end - p), jd);
@@ -217,7 +212,7 @@ char* PutRow(char* p, char* end, double jd, const astro::PlanetTerms& earth,
         Degrees(e.SubsolarL), Degrees(e.SubsolarB), Degrees(e.Colongitude)}) {
     p = PutFixed6(p, end, v);
   }
-  if (observer) p = PutObserverColumns(p, end, *observer, jd);
+  if (observer) p = PutObserverColumns(p, end, *observer, jd, instant.Geocentric);
   p[-1] = '\n';
   return p;
 }
@@ -386,8 +381,17 @@ void Table(int argc, char** argv) {
   TableOptions o = ParseTableOptions(argc, argv);
   if (o.jobs == 0) o.jobs = std::min(UsableProcessors(), MaxJobs);
   // Read once for the whole table: the terms cannot change between rows of one run. Before the
-  // header: a table that cannot have a single row writes nothing at all.
-  const astro::PlanetTerms earth = astro::ReadEarthTerms(o.planetDir);
+  // header: a table that cannot have a single row writes nothing at all, but for the report
+  // of a body with too many terms, which the table has always printed.
+  astro::PlanetTerms earth;
+  try {
+    earth = astro::ReadEarthTerms(o.planetDir);
+  } catch (const astro::TooManyTermsError&) {
+    Output report;
+    report.Append("!!! ERROR !!! Too many planetary terms !\n");
+    report.Finish();
+    throw;
+  }
   Output out;
   if (o.observer) {
     out.Append(Header, std::strlen(Header) - 1);  // the line goes on

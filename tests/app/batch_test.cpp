@@ -353,7 +353,9 @@ void BatchRule(astro::CalDate& date, double& time, double step) {
   if (steps <= 0) return;
   double jd = astro::JulianDay(date, time);
   for (std::int32_t i = 0; i < steps; ++i) jd += step;
-  astro::CalendarDate(date, time, jd);
+  const astro::CivilTime civil = astro::CalendarDate(jd);
+  date = civil.Date;
+  time = civil.Time;
 }
 
 bool SameValue(double a, double b) {

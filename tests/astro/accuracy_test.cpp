@@ -108,16 +108,16 @@ struct Instant {
   double poleX = 0, poleY = 0;
 };
 
-// The display's computation for one Julian Day, the obliquity rotation built for that instant.
+// The display's computation for one Julian Day, the pole turned with that instant's obliquity.
 Instant At(double jd) {
   const double T = JulianCenturies(jd);
+  const DisplayInstant d = DisplayInstantAt(T, T, PLANET_FILES_DIR);
   Instant i;
-  LibrationAt(i.ra, i.dec, i.e, T, PLANET_FILES_DIR);
-  double eps, sinEps, cosEps;
-  MeanObliquity(eps, sinEps, cosEps, T);
-  Matrix3 rotation;
-  RotationX(rotation, -eps);
-  PoleDirection(i.poleX, i.poleY, i.e, i.ra, i.dec, rotation);
+  i.ra = d.Moon.RightAscension;
+  i.dec = d.Moon.Declination;
+  i.e = d.Moon.Ephemeris;
+  i.poleX = d.Pole.X;
+  i.poleY = d.Pole.Y;
   return i;
 }
 

@@ -143,7 +143,7 @@ TEST(SinCosMultiples, WritesOnlyTheRequestedElements) {
     std::array<double, 5> s, c;
     s.fill(kSentinel);
     c.fill(kSentinel);
-    SinCosMultiples(count, s, c, 0.3);
+    SinCosMultiples(count, 0.3, s, c);
     EXPECT_EQ(s[0], kSentinel);
     EXPECT_EQ(c[0], kSentinel);
     EXPECT_EQ(s[1], std::sin(0.3));
@@ -157,7 +157,7 @@ TEST(SinCosMultiples, WritesOnlyTheRequestedElements) {
 
 TEST(SinCosMultiples, QuarterTurn) {
   std::array<double, 4> s{}, c{};
-  SinCosMultiples(3, s, c, kPi / 2);
+  SinCosMultiples(3, kPi / 2, s, c);
   const double sines[] = {1, 0, -1}, cosines[] = {0, -1, 0};
   for (int k = 1; k <= 3; ++k) {
     EXPECT_NEAR(s[k], sines[k - 1], 1e-15) << k;
@@ -168,7 +168,7 @@ TEST(SinCosMultiples, QuarterTurn) {
 TEST(SinCosMultiples, MatchesDirectEvaluation) {
   for (double a : {0.7, -2.1, 5.9, 1234.5}) {
     std::array<double, 9> s{}, c{};
-    SinCosMultiples(8, s, c, a);
+    SinCosMultiples(8, a, s, c);
     for (int k = 1; k <= 8; ++k) {
       EXPECT_NEAR(s[k], std::sin(k * a), 1e-12) << a << " k " << k;
       EXPECT_NEAR(c[k], std::cos(k * a), 1e-12) << a << " k " << k;
@@ -179,14 +179,14 @@ TEST(SinCosMultiples, MatchesDirectEvaluation) {
 TEST(SinCosMultiples, NeverWritesBeyondTheSpans) {
   std::vector<double> s(8, kSentinel), c(8, kSentinel);
   // Room for elements 0..2 in the sines and 0..3 in the cosines; ask for ten.
-  SinCosMultiples(10, std::span<double>(s).first(3), std::span<double>(c).first(4), 0.5);
+  SinCosMultiples(10, 0.5, std::span<double>(s).first(3), std::span<double>(c).first(4));
   EXPECT_NEAR(s[2], std::sin(1.0), 1e-15);
   EXPECT_NEAR(c[2], std::cos(1.0), 1e-15);
   for (int k = 3; k < 8; ++k) EXPECT_EQ(s[k], kSentinel) << k;
   for (int k = 3; k < 8; ++k) EXPECT_EQ(c[k], kSentinel) << k;
 
   std::vector<double> tiny(1, kSentinel);
-  SinCosMultiples(3, tiny, tiny, 0.5);  // no element 1 at all: nothing written
+  SinCosMultiples(3, 0.5, tiny, tiny);  // no element 1 at all: nothing written
   EXPECT_EQ(tiny[0], kSentinel);
 }
 
@@ -200,8 +200,7 @@ TEST(Polynomials, ConstantTermFirstAndSignsAsStored) {
 }
 
 TEST(Vectors, MakeVectorCarriesItsLength) {
-  Vector v;
-  MakeVector(v, 3, 4, 0);
+  const Vector v = MakeVector(3, 4, 0);
   EXPECT_EQ(v.Length, 5.0);
   EXPECT_EQ(v.X, 3.0);
   EXPECT_EQ(v.Y, 4.0);
@@ -210,21 +209,20 @@ TEST(Vectors, MakeVectorCarriesItsLength) {
 
 TEST(Vectors, MatVecIsRowTimesColumnAndRecomputesLength) {
   const Matrix3 m = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-  Vector v;
-  MakeVector(v, 1, 0, 0);
+  Vector v = MakeVector(1, 0, 0);
   MatVec(m, v);
   EXPECT_EQ(v.X, 1.0);
   EXPECT_EQ(v.Y, 4.0);
   EXPECT_EQ(v.Z, 7.0);
   EXPECT_DOUBLE_EQ(v.Length, std::sqrt(66.0));
-  MakeVector(v, 1, 2, 2);
+  v = MakeVector(1, 2, 2);
   MatVec({2, 0, 0, 0, 2, 0, 0, 0, 2}, v);
   EXPECT_EQ(v.Length, 6.0);
 }
 
 TEST(Vectors, RotationsTurnCounterClockwise) {
   struct Case {
-    void (*rotation)(Matrix3&, double);
+    Matrix3 (*rotation)(double);
     Vector from;
     double x, y, z;
   };
@@ -235,9 +233,7 @@ TEST(Vectors, RotationsTurnCounterClockwise) {
       {RotationZ, {1, 0, 0, 1}, 0, 0, 1},  // the axis itself stays put
   };
   for (const auto& c : cases) {
-    Matrix3 m;
-    m.fill(kSentinel);
-    c.rotation(m, kPi / 2);
+    const Matrix3 m = c.rotation(kPi / 2);
     Vector v = c.from;
     MatVec(m, v);
     EXPECT_NEAR(v.X, c.x, 1e-15);
@@ -249,13 +245,9 @@ TEST(Vectors, RotationsTurnCounterClockwise) {
 
 TEST(Vectors, RotationMatrixLayout) {
   const double a = 0.3, s = std::sin(a), c = std::cos(a);
-  Matrix3 m;
-  RotationX(m, a);
-  EXPECT_EQ(m, (Matrix3{1, 0, 0, 0, c, -s, 0, s, c}));
-  RotationY(m, a);
-  EXPECT_EQ(m, (Matrix3{c, 0, s, 0, 1, 0, -s, 0, c}));
-  RotationZ(m, a);
-  EXPECT_EQ(m, (Matrix3{c, -s, 0, s, c, 0, 0, 0, 1}));
+  EXPECT_EQ(RotationX(a), (Matrix3{1, 0, 0, 0, c, -s, 0, s, c}));
+  EXPECT_EQ(RotationY(a), (Matrix3{c, 0, s, 0, 1, 0, -s, 0, c}));
+  EXPECT_EQ(RotationZ(a), (Matrix3{c, -s, 0, s, c, 0, 0, 0, 1}));
 }
 
 TEST(Tangent, IsSineOverCosine) {

@@ -30,6 +30,13 @@ double DecimalHours(double hhmm) {
   return h + (hhmm - h) / 0.6;
 }
 
+// CalendarDate's record into two variables, as the tests below compare them.
+void CalendarDateInto(CalDate& date, double& time, double jd) {
+  const CivilTime civil = CalendarDate(jd);
+  date = civil.Date;
+  time = civil.Time;
+}
+
 TEST(HoursToHhMm, MinutesAreTruncatedNotRounded) {
   struct Case {
     double hours, expected;
@@ -132,7 +139,7 @@ TEST(CalendarDate, KnownInstants) {
   for (const auto& c : cases) {
     CalDate date;
     double time;
-    CalendarDate(date, time, c.jd);
+    CalendarDateInto(date, time, c.jd);
     EXPECT_TRUE(SameDate(date, c.date)) << c.jd << " gave " << Show(date);
     EXPECT_NEAR(time, c.time, 1e-7) << c.jd;
   }
@@ -142,7 +149,7 @@ TEST(CalendarDate, MinutesJustBelowAnHourStayBelowSixty) {
   CalDate date;
   double time;
   // A fifth of a second before 23:00 UT on 1 January 2000.
-  CalendarDate(date, time, 2451544.5 + 23.0 / 24 - 0.2 / 86400);
+  CalendarDateInto(date, time, 2451544.5 + 23.0 / 24 - 0.2 / 86400);
   EXPECT_TRUE(SameDate(date, {1, 1, 2000})) << Show(date);
   EXPECT_GT(time, 23.5999);
   EXPECT_LT(time, 23.6);
@@ -152,11 +159,11 @@ TEST(CalendarDate, ExactlyTwentyFourStaysOnTheUtDate) {
   // Near JD 0 there are doubles whose UT hours come out as 23 exactly: MEZ 24.00, same date.
   CalDate date;
   double time;
-  CalendarDate(date, time, 0.4583333333333332);
+  CalendarDateInto(date, time, 0.4583333333333332);
   EXPECT_EQ(time, 24.0);
   EXPECT_TRUE(SameDate(date, {1, 1, -4712})) << Show(date);
   // A hair later the time passes 24 and the date moves on.
-  CalendarDate(date, time, 0.4583333333333334);
+  CalendarDateInto(date, time, 0.4583333333333334);
   EXPECT_TRUE(SameDate(date, {2, 1, -4712})) << Show(date);
   EXPECT_NEAR(time, 0.0, 1e-12);
 }
@@ -164,36 +171,36 @@ TEST(CalendarDate, ExactlyTwentyFourStaysOnTheUtDate) {
 TEST(CalendarDate, ExtremeJulianDaysSaturateAndNaNHasNoDate) {
   CalDate date;
   double time;
-  CalendarDate(date, time, kNaN);
+  CalendarDateInto(date, time, kNaN);
   EXPECT_TRUE(SameDate(date, {0, 0, 0}));
   EXPECT_TRUE(std::isnan(time));
 
   for (double jd : {kInf, 1e300, 9e15, 1e17}) {
-    CalendarDate(date, time, jd);
+    CalendarDateInto(date, time, jd);
     EXPECT_TRUE(SameDate(date, {31, 12, kMaxI32})) << jd << " gave " << Show(date);
     EXPECT_EQ(time, 1.0) << jd;  // no fraction of a day left at this size
   }
   // Where a double still holds half a day, that half still shows in the time.
-  CalendarDate(date, time, 1e15);
+  CalendarDateInto(date, time, 1e15);
   EXPECT_TRUE(SameDate(date, {31, 12, kMaxI32})) << Show(date);
   EXPECT_EQ(time, 13.0);
   for (double jd : {-kInf, -1e300, -1e17}) {
-    CalendarDate(date, time, jd);
+    CalendarDateInto(date, time, jd);
     EXPECT_TRUE(SameDate(date, {1, 1, kMinI32})) << jd << " gave " << Show(date);
     EXPECT_EQ(time, 1.0) << jd;
   }
   // The last 32-bit year still comes back; the day after it saturates.
   const double last = JulianDay({31, 12, kMaxI32}, 12.0);
-  CalendarDate(date, time, last);
+  CalendarDateInto(date, time, last);
   EXPECT_TRUE(SameDate(date, {31, 12, kMaxI32})) << Show(date);
   EXPECT_NEAR(DecimalHours(time), 12.0, 0.01);
-  CalendarDate(date, time, last + 1);
+  CalendarDateInto(date, time, last + 1);
   EXPECT_TRUE(SameDate(date, {31, 12, kMaxI32})) << Show(date);
-  CalendarDate(date, time, last + 400);
+  CalendarDateInto(date, time, last + 400);
   EXPECT_TRUE(SameDate(date, {31, 12, kMaxI32})) << Show(date);
   // Below the valid range the arithmetic runs on without a defined calendar meaning.
   for (double jd : {-0.6, -1e6, -8e11, -5e12, -1e15}) {
-    CalendarDate(date, time, jd);
+    CalendarDateInto(date, time, jd);
     EXPECT_TRUE(std::isfinite(time)) << jd;
   }
 }
@@ -240,7 +247,7 @@ TEST(CalendarRoundTrip, EveryDayFromMinus4000To4000) {
     }
     CalDate back;
     double backTime;
-    CalendarDate(back, backTime, jd);
+    CalendarDateInto(back, backTime, jd);
     // The same instant, and the same day unless the time is midnight MEZ, which may also come
     // back as 24.00 (or 23.5999...) of the day before.
     const bool sameDay = SameDate(back, day);
@@ -273,7 +280,7 @@ TEST(CalendarRoundTrip, AroundTheSwitchOf1582) {
     for (int hour = 0; hour < 24; ++hour) {
       CalDate date;
       double time;
-      CalendarDate(date, time, start + day + hour / 24.0);
+      CalendarDateInto(date, time, start + day + hour / 24.0);
       // MEZ is one hour ahead: the last UT hour of a day is 0 h MEZ of the next.
       CalDate wanted = expected;
       if (hour == 23) NextDay(wanted);

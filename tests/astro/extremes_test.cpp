@@ -25,12 +25,12 @@ constexpr double kMinute = 1.0 / 1440;
 TEST(GeocentricLibration, IsTheFullEphemerisLibration) {
   for (double T : {-0.07722108145106092, 0.0, 0.2701, -1.3, 2.9}) {
     const double eps0 = MeanObliquityLaskar(T);
-    double dPsi, dEps;
-    Nutation(dPsi, dEps, T);
+    const NutationAngles nutation = Nutation(T);
+    const double dPsi = nutation.Longitude, dEps = nutation.Obliquity;
     SphericalPosition moon;
     MoonPosition(T, moon);
     EphemerisResult e;
-    MoonPhysicalEphemeris(moon, {0.39, 0, 0.99}, e, T, eps0, dPsi, dEps);
+    e = MoonPhysicalEphemeris(moon, {0.39, 0, 0.99}, T, eps0, dPsi, dEps);
     double l, b;
     GeocentricLibration(T, l, b);
     EXPECT_EQ(l, e.LibrationL) << T;
@@ -76,7 +76,7 @@ TEST(LibrationExtremes, AgreeWithAScanOfEveryMinuteOverTwoLunations) {
   for (const auto& span : spans) {
     const std::vector<Turn> expected = BruteForce(span.jd0, span.days);
     std::vector<LibrationExtreme> found;
-    LibrationExtremes(found, span.jd0, span.days);
+    found = LibrationExtremes(span.jd0, span.days);
     ASSERT_EQ(found.size(), expected.size()) << span.jd0;
     // Both lists are in time order; turns of different kinds within two minutes of each other
     // may come in either order, so each turn is matched within its neighbourhood.
@@ -109,7 +109,7 @@ TEST(LibrationExtremes, AgreeWithAScanOfEveryMinuteOverTwoLunations) {
 
 TEST(LibrationExtremes, ASpanThatStartsOrEndsAtAnExtreme) {
   std::vector<LibrationExtreme> month;
-  LibrationExtremes(month, 2461460.5, 31);
+  month = LibrationExtremes(2461460.5, 31);
   ASSERT_GE(month.size(), 5u);
   for (const LibrationExtreme& x : month) {
     const std::string what = Show(x.Kind) + " at " + std::to_string(x.Jd);
@@ -121,16 +121,16 @@ TEST(LibrationExtremes, ASpanThatStartsOrEndsAtAnExtreme) {
       return n;
     };
     std::vector<LibrationExtreme> list;
-    LibrationExtremes(list, x.Jd, 3);  // starting at it
+    list = LibrationExtremes(x.Jd, 3);  // starting at it
     EXPECT_EQ(count(list), 1) << what;
-    LibrationExtremes(list, x.Jd - 3, 3);  // ending at it
+    list = LibrationExtremes(x.Jd - 3, 3);  // ending at it
     EXPECT_EQ(count(list), 1) << what;
-    LibrationExtremes(list, x.Jd, 0);  // a span of one instant
+    list = LibrationExtremes(x.Jd, 0);  // a span of one instant
     EXPECT_EQ(count(list), 1) << what;
     // A span that starts ten minutes after it or ends ten minutes before does not hold it.
-    LibrationExtremes(list, x.Jd + 10 * kMinute, 3);
+    list = LibrationExtremes(x.Jd + 10 * kMinute, 3);
     EXPECT_EQ(count(list), 0) << what;
-    LibrationExtremes(list, x.Jd - 3, 3 - 10 * kMinute);
+    list = LibrationExtremes(x.Jd - 3, 3 - 10 * kMinute);
     EXPECT_EQ(count(list), 0) << what;
   }
 }
@@ -138,11 +138,11 @@ TEST(LibrationExtremes, ASpanThatStartsOrEndsAtAnExtreme) {
 TEST(LibrationExtremes, SpansSplitAnywhereAddUpToTheWhole) {
   const double jd0 = 2451544.5, days = 40;
   std::vector<LibrationExtreme> whole;
-  LibrationExtremes(whole, jd0, days);
+  whole = LibrationExtremes(jd0, days);
   for (double split : {0.3, 9.97, 13.5, 20.04166, 27.0001}) {
     std::vector<LibrationExtreme> first, second;
-    LibrationExtremes(first, jd0, split);
-    LibrationExtremes(second, jd0 + split, days - split);
+    first = LibrationExtremes(jd0, split);
+    second = LibrationExtremes(jd0 + split, days - split);
     ASSERT_EQ(first.size() + second.size(), whole.size()) << split;
     for (std::size_t i = 0; i < whole.size(); ++i) {
       const LibrationExtreme& e = i < first.size() ? first[i] : second[i - first.size()];
@@ -161,7 +161,7 @@ TEST(LibrationExtremes, NothingForSpansThatAreNotSpans) {
                {nan, 30},     {inf, 30},      {2451545, 1e300}};
   for (const auto& c : cases) {
     std::vector<LibrationExtreme> list{{}};
-    LibrationExtremes(list, c.jd, c.days);
+    list = LibrationExtremes(c.jd, c.days);
     EXPECT_TRUE(list.empty()) << c.jd << " " << c.days;
   }
 }
@@ -172,7 +172,7 @@ TEST(LibrationExtremes, EndFarFromThePresent) {
   ::alarm(60);
   for (double jd : {5.5e11, -5.5e11, 1e15, 7.8e17}) {
     std::vector<LibrationExtreme> found;
-    LibrationExtremes(found, jd, 1);
+    found = LibrationExtremes(jd, 1);
     for (const LibrationExtreme& e : found) EXPECT_GE(e.Jd, jd) << jd;
   }
   ::alarm(0);
@@ -181,13 +181,13 @@ TEST(LibrationExtremes, EndFarFromThePresent) {
 TEST(LibrationExtremes, TellTheirProgressUpToTheWholeSpan) {
   std::vector<double> told;
   std::vector<LibrationExtreme> found;
-  LibrationExtremes(found, 2451545, 400, [&](double fraction) { told.push_back(fraction); });
+  found = LibrationExtremes(2451545, 400, [&](double fraction) { told.push_back(fraction); });
   ASSERT_GE(told.size(), 5u);
   EXPECT_EQ(told.front(), 0);
   for (std::size_t k = 1; k < told.size(); ++k) EXPECT_GT(told[k], told[k - 1]);
   EXPECT_LE(told.back(), 1);
   std::vector<LibrationExtreme> quiet;
-  LibrationExtremes(quiet, 2451545, 400);
+  quiet = LibrationExtremes(2451545, 400);
   EXPECT_EQ(quiet.size(), found.size());
 }
 

@@ -144,9 +144,7 @@ TEST(FeaturesAgainstSvs2021, SunDistanceAndDiscPlaceWithinFiveHundredthsOfADegre
   const std::vector<LunarFeature> all = ReadGazetteer(GazetteerPath);
   std::vector<EphemerisResult> computed;
   for (const SvsRow& r : rows) {
-    double ra = 0, dec = 0;
-    EphemerisResult e;
-    LibrationAt(ra, dec, e, JulianCenturies(r.jd), PLANET_FILES_DIR);
+    const EphemerisResult e = LibrationAt(JulianCenturies(r.jd), PLANET_FILES_DIR).Ephemeris;
     computed.push_back(e);
   }
   int risingCompared = 0, onFarSide = 0;
@@ -189,9 +187,7 @@ TEST(FeaturesAgainstSvs2021, TheSubSolarPointLiesTowardsTheBrightLimb) {
   ASSERT_EQ(rows.size(), 53u);
   Worst angle{"sub-solar point against the bright limb, deg", 0.05};
   for (const SvsRow& r : rows) {
-    double ra = 0, dec = 0;
-    EphemerisResult e;
-    LibrationAt(ra, dec, e, JulianCenturies(r.jd), PLANET_FILES_DIR);
+    const EphemerisResult e = LibrationAt(JulianCenturies(r.jd), PLANET_FILES_DIR).Ephemeris;
     const FeatureGeometry g = FeatureGeometryAt(e.SubsolarB, e.SubsolarL, e);
     const double scale = std::sin(g.distance * Deg);
     angle.Take(std::remainder(g.position_angle_sky - e.BrightLimbAngle / Deg, 360.0) * scale,

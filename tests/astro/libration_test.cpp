@@ -31,6 +31,8 @@ struct Outputs {
     eph.PositionAngle = 12;
     eph.BrightLimbAngle = 13;
   }
+  explicit Outputs(const Libration& l)
+      : ra(l.RightAscension), dec(l.Declination), eph(l.Ephemeris) {}
 };
 
 bool SameBits(const Outputs& a, const Outputs& b) {
@@ -40,11 +42,11 @@ bool SameBits(const Outputs& a, const Outputs& b) {
 }
 
 Matrix3 MinusObliquity(double T) {
-  double eps, sinEps, cosEps;
-  MeanObliquity(eps, sinEps, cosEps, T);
-  Matrix3 m;
-  RotationX(m, -eps);
-  return m;
+  return RotationX(-MeanObliquity(T).Angle);
+}
+
+bool SameBits(double a, double b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 }  // namespace
@@ -52,25 +54,20 @@ Matrix3 MinusObliquity(double T) {
 TEST(LibrationAt, TwelfthOfApril1992WithThePoleDirection) {
   const double T = JulianCenturies(2448724.5);
   ASSERT_EQ(T, -0.07722108145106092);
-  Outputs o;
-  LibrationAt(o.ra, o.dec, o.eph, T);
+  const Outputs o(LibrationAt(T));
   EXPECT_NEAR(o.ra / Deg, 134.68847, 5e-6);
   EXPECT_NEAR(o.dec / Deg, 13.76836, 5e-6);
   EXPECT_NEAR(o.eph.LibrationL / Deg, -1.2312, 5e-5);
   EXPECT_NEAR(o.eph.LibrationB / Deg, 4.1998, 5e-5);
   EXPECT_NEAR(o.eph.PositionAngle / Deg, 15.0841, 5e-5);
 
-  double eps, sinEps, cosEps;
-  MeanObliquity(eps, sinEps, cosEps, T);
-  EXPECT_NEAR(eps / Deg, 23.4402953, 5e-8);
-  double x = 0, y = 0;
-  PoleDirection(x, y, o.eph, o.ra, o.dec, MinusObliquity(T));
-  EXPECT_NEAR(x, -1.5285, 5e-5);
-  EXPECT_NEAR(y, 0.1016, 5e-5);
+  EXPECT_NEAR(MeanObliquity(T).Angle / Deg, 23.4402953, 5e-8);
+  const PolePosition pole = PoleDirection(o.eph, o.ra, o.dec, MinusObliquity(T));
+  EXPECT_NEAR(pole.X, -1.5285, 5e-5);
+  EXPECT_NEAR(pole.Y, 0.1016, 5e-5);
 
   // The same instant again gives the same bits.
-  Outputs again;
-  LibrationAt(again.ra, again.dec, again.eph, T);
+  const Outputs again(LibrationAt(T));
   EXPECT_TRUE(SameBits(o, again));
 }
 
@@ -79,9 +76,8 @@ TEST(LibrationAt, OnlyThePhaseAndBrightLimbDependOnThePlanetaryFiles) {
   fixture::ScratchDir dir;
   fixture::WritePair(dir, fixture::EmptyIndex(), {});
   const double T = JulianCenturies(2448724.5);
-  Outputs real, empty;
-  LibrationAt(real.ra, real.dec, real.eph, T);
-  LibrationAt(empty.ra, empty.dec, empty.eph, T, dir.Prefix());
+  const Outputs real(LibrationAt(T));
+  const Outputs empty(LibrationAt(T, dir.Prefix()));
   EXPECT_EQ(real.ra, empty.ra);
   EXPECT_EQ(real.dec, empty.dec);
   EXPECT_EQ(real.eph.LibrationL, empty.eph.LibrationL);
@@ -95,7 +91,7 @@ TEST(LibrationAt, OnlyThePhaseAndBrightLimbDependOnThePlanetaryFiles) {
   EXPECT_NEAR(real.eph.PhaseAngle / Deg, 69.08, 0.02);
 }
 
-TEST(LibrationAt, AFailureLeavesTheOutputsAndReleasesTheBuffer) {
+TEST(LibrationAt, AFailureLeavesTheOutputsAndPrintsNothing) {
   const double T = JulianCenturies(2448724.5);
   fixture::ScratchDir missing;  // no files at all
   fixture::ScratchDir tooMany;  // an Earth of 2638 terms
@@ -109,23 +105,58 @@ TEST(LibrationAt, AFailureLeavesTheOutputsAndReleasesTheBuffer) {
     Outputs o;
     const Outputs before = o;
     testing::internal::CaptureStdout();
-    EXPECT_THROW(LibrationAt(o.ra, o.dec, o.eph, T, dir->Prefix()), IoError);
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, dir == &missing ? "" : "!!! ERROR !!! Too many planetary terms !\n");
-    EXPECT_TRUE(SameBits(o, before));
-    // The buffer is gone: a load without a new open period is refused as such (and not by the
-    // missing files or the full buffer of the failed call).
+    testing::internal::CaptureStderr();
     try {
-      LoadPlanetTerms(3);
-      ADD_FAILURE() << "a load after the failed call succeeded";
+      o = Outputs(LibrationAt(T, dir->Prefix()));
+      ADD_FAILURE() << "no IoError";
     } catch (const IoError& e) {
-      EXPECT_NE(e.SystemText.find("not opened"), std::string::npos) << e.what();
+      const std::string expected = dir == &missing ? "No such file" : "too many planetary terms";
+      EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
     }
+    // The library reports through the exception alone.
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(SameBits(o, before));
+    EXPECT_THROW(DisplayInstantAt(T, T, dir->Prefix()), IoError);
   }
   // And the next call with good files works again.
-  Outputs o;
-  EXPECT_NO_THROW(LibrationAt(o.ra, o.dec, o.eph, T));
+  const Outputs o(LibrationAt(T));
   EXPECT_NEAR(o.ra / Deg, 134.68847, 5e-6);
+}
+
+TEST(DisplayInstant, IsTheLibrationWithThePoleTurnedByTheNamedObliquity) {
+  const PlanetTerms earth = ReadEarthTerms();
+  for (double T : {-0.07722108145106092, 0.0, 0.2613, -3.5, 9.25}) {
+    SCOPED_TRACE(T);
+    const Outputs direct(LibrationAt(T, earth));
+    const PolePosition ownPole =
+        PoleDirection(direct.eph, direct.ra, direct.dec, MinusObliquity(T));
+
+    // The table: the obliquity of the row's own instant.
+    const DisplayInstant row = DisplayInstantAt(T, T, earth);
+    EXPECT_TRUE(SameBits(Outputs(row.Moon), direct));
+    EXPECT_TRUE(SameBits(row.Pole.X, ownPole.X));
+    EXPECT_TRUE(SameBits(row.Pole.Y, ownPole.Y));
+    // What the view from a place reuses is the same place and orientation.
+    EXPECT_TRUE(SameBits(row.Geocentric.Orientation.RightAscension, direct.ra));
+    EXPECT_TRUE(SameBits(row.Geocentric.Orientation.LibrationB, direct.eph.LibrationB));
+
+    // The display: the obliquity of the batch's start moves the pole, and nothing else.
+    const double batchStart = T - 0.5;
+    const DisplayInstant step = DisplayInstantAt(T, batchStart, earth);
+    EXPECT_TRUE(SameBits(Outputs(step.Moon), direct));
+    const PolePosition batchPole =
+        PoleDirection(direct.eph, direct.ra, direct.dec, MinusObliquity(batchStart));
+    EXPECT_TRUE(SameBits(step.Pole.X, batchPole.X));
+    EXPECT_TRUE(SameBits(step.Pole.Y, batchPole.Y));
+    EXPECT_NE(step.Pole.Y, row.Pole.Y);
+
+    // Read afresh from the directory: the same bits as from the terms read once.
+    const DisplayInstant fresh = DisplayInstantAt(T, batchStart);
+    EXPECT_TRUE(SameBits(Outputs(fresh.Moon), direct));
+    EXPECT_TRUE(SameBits(fresh.Pole.X, step.Pole.X));
+    EXPECT_TRUE(SameBits(fresh.Pole.Y, step.Pole.Y));
+  }
 }
 
 // Each rotation alone, from the lunar pole along the third axis: the signs of the angles.
@@ -147,11 +178,10 @@ TEST_P(PoleDirectionRotations, TurnTheAxisAsTheirSignsSay) {
   e.PositionAngle = c.P * Deg;
   e.LibrationB = c.b * Deg;
   Matrix3 m = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  if (c.obliquity) RotationX(m, -23.44 * Deg);
-  double x = 0, y = 0;
-  PoleDirection(x, y, e, c.ra * Deg, c.dec * Deg, m);
-  EXPECT_NEAR(x, c.x, 1e-12);
-  EXPECT_NEAR(y, c.y, 1e-12);
+  if (c.obliquity) m = RotationX(-23.44 * Deg);
+  const PolePosition pole = PoleDirection(e, c.ra * Deg, c.dec * Deg, m);
+  EXPECT_NEAR(pole.X, c.x, 1e-12);
+  EXPECT_NEAR(pole.Y, c.y, 1e-12);
 }
 
 namespace {
@@ -176,9 +206,8 @@ TEST(LibrationAt, TermsReadOnceGiveTheSameBitsAsTheFiles) {
   const PlanetTerms earth = ReadEarthTerms();
   for (int k = -40; k <= 40; ++k) {
     const double T = k * 0.0917 - 0.0003 * k * k;
-    Outputs fromFiles, fromTerms;
-    LibrationAt(fromFiles.ra, fromFiles.dec, fromFiles.eph, T);
-    LibrationAt(fromTerms.ra, fromTerms.dec, fromTerms.eph, T, earth);
+    const Outputs fromFiles(LibrationAt(T));
+    const Outputs fromTerms(LibrationAt(T, earth));
     EXPECT_TRUE(SameBits(fromFiles, fromTerms)) << "T " << T;
   }
   fixture::ScratchDir missing;

@@ -36,16 +36,14 @@ TEST(MoonPhysicalEphemeris, TwelfthOfApril1992) {
   ASSERT_NEAR(in.moon.Latitude / Deg, -3.229127, 5e-7);
   ASSERT_NEAR(in.moon.Distance, 368409.7, 0.05);
 
-  double Omega, D, M, MPrime, F, E, rho, sigma, tau;
-  MoonArguments(T1992, Omega, D, M, MPrime, F, E);
-  PhysicalLibration(T1992, Omega, D, MPrime, M, F, E, rho, sigma, tau);
-  ExpectDegrees(rho, -0.010423, 6, "rho");
-  ExpectDegrees(sigma, -0.015741, 6, "sigma");
-  ExpectDegrees(tau, 0.026734, 6, "tau");
+  const PhysicalLibrations p = PhysicalLibration(T1992, MoonArguments(T1992));
+  ExpectDegrees(p.Rho, -0.010423, 6, "rho");
+  ExpectDegrees(p.Sigma, -0.015741, 6, "sigma");
+  ExpectDegrees(p.Tau, 0.026734, 6, "tau");
 
   const SphericalPosition sun{22.34 * Deg, 0, 1};
   EphemerisResult r;
-  MoonPhysicalEphemeris(in.moon, sun, r, T1992, in.eps0, in.dPsi, in.dEps);
+  r = MoonPhysicalEphemeris(in.moon, sun, T1992, in.eps0, in.dPsi, in.dEps);
   ExpectDegrees(r.OpticalL, -1.205789, 6, "l'");
   ExpectDegrees(r.OpticalB, 4.194032, 6, "b'");
   ExpectDegrees(r.PhysicalL, -0.025416, 6, "l''");
@@ -69,13 +67,13 @@ TEST(MoonPhysicalEphemeris, PhaseAtNewAndFullMoon) {
 
   // The Sun behind the Moon: elongation 0, the dark side towards us.
   SphericalPosition sun{moon.Longitude + in.dPsi, 0, 1.0};
-  MoonPhysicalEphemeris(moon, sun, r, T1992, in.eps0, in.dPsi, in.dEps);
+  r = MoonPhysicalEphemeris(moon, sun, T1992, in.eps0, in.dPsi, in.dEps);
   EXPECT_EQ(r.PhaseAngle, std::numbers::pi);
   EXPECT_NEAR(r.IlluminatedFraction, 0, 1e-16);
 
   // The Sun opposite: elongation pi, full Moon.
   sun.Longitude = moon.Longitude + in.dPsi + std::numbers::pi;
-  MoonPhysicalEphemeris(moon, sun, r, T1992, in.eps0, in.dPsi, in.dEps);
+  r = MoonPhysicalEphemeris(moon, sun, T1992, in.eps0, in.dPsi, in.dEps);
   EXPECT_NEAR(r.PhaseAngle, 0, 1e-7);
   EXPECT_GE(r.PhaseAngle, 0);
   EXPECT_NEAR(r.IlluminatedFraction, 1, 1e-15);
@@ -83,7 +81,7 @@ TEST(MoonPhysicalEphemeris, PhaseAtNewAndFullMoon) {
   // Quadrature seen from the Earth: seen from the Moon, Earth and Sun are a little less than
   // 90 degrees apart.
   sun.Longitude = moon.Longitude + in.dPsi + std::numbers::pi / 2;
-  MoonPhysicalEphemeris(moon, sun, r, T1992, in.eps0, in.dPsi, in.dEps);
+  r = MoonPhysicalEphemeris(moon, sun, T1992, in.eps0, in.dPsi, in.dEps);
   EXPECT_LT(r.PhaseAngle, std::numbers::pi / 2);
   EXPECT_GT(r.PhaseAngle, std::numbers::pi / 2 - 0.01);
 
@@ -91,7 +89,7 @@ TEST(MoonPhysicalEphemeris, PhaseAtNewAndFullMoon) {
   // apart, the angle of the triangle Earth-Moon-Sun at the Moon.
   const double psi = 30 * Deg;
   sun.Longitude = moon.Longitude + in.dPsi + psi;
-  MoonPhysicalEphemeris(moon, sun, r, T1992, in.eps0, in.dPsi, in.dEps);
+  r = MoonPhysicalEphemeris(moon, sun, T1992, in.eps0, in.dPsi, in.dEps);
   const double atMoon = std::atan2(std::sin(psi), moon.Distance / 149597870 - std::cos(psi));
   EXPECT_GT(atMoon, 149.9 * Deg);
   EXPECT_NEAR(r.PhaseAngle, atMoon, 1e-12);
@@ -119,7 +117,7 @@ TEST(MoonPhysicalEphemeris, PhaseWithTheSunBehindOrBesideOrBeforeTheMoon) {
     moon.Distance = c.moonKm;
     const SphericalPosition sun{moon.Longitude + in.dPsi, 0, c.sunAu};
     EphemerisResult r;
-    MoonPhysicalEphemeris(moon, sun, r, T1992, in.eps0, in.dPsi, in.dEps);
+    r = MoonPhysicalEphemeris(moon, sun, T1992, in.eps0, in.dPsi, in.dEps);
     EXPECT_EQ(r.PhaseAngle, c.i) << c.name;
     EXPECT_NEAR(r.IlluminatedFraction, c.k, 1e-16) << c.name;
   }
@@ -134,7 +132,7 @@ TEST(MoonPhysicalEphemeris, FieldsStayInTheirRangesOverACentury) {
     const SphericalPosition sun{std::fmod(4.9 + 628.33 * T, 2 * std::numbers::pi), 1e-6,
                                 1 + 0.0167 * std::cos(628.3 * T)};
     EphemerisResult r;
-    MoonPhysicalEphemeris(moon, sun, r, T, 23.44 * Deg, 10 * Arcsec, -5 * Arcsec);
+    r = MoonPhysicalEphemeris(moon, sun, T, 23.44 * Deg, 10 * Arcsec, -5 * Arcsec);
     SCOPED_TRACE(T);
     ASSERT_LE(std::fabs(r.OpticalL), std::numbers::pi);
     ASSERT_LE(std::fabs(r.OpticalB), std::numbers::pi / 2);

@@ -14,22 +14,23 @@ using namespace astro;
 constexpr double kDeg = std::numbers::pi / 180;
 
 TEST(MoonArguments, TwelfthOfApril1992) {
-  double omega, d, m, mPrime, f, e;
-  MoonArguments(-0.07722108145106092, omega, d, m, mPrime, f, e);
-  EXPECT_NEAR(omega / kDeg, 274.400655, 1e-6);
-  EXPECT_NEAR(d / kDeg, 113.842309, 1e-6);
-  EXPECT_NEAR(m / kDeg, 97.643514, 1e-6);
-  EXPECT_NEAR(mPrime / kDeg, 5.150839, 1e-6);
-  EXPECT_NEAR(f / kDeg, 219.889726, 1e-6);
-  EXPECT_NEAR(e, 1.000194, 5e-7);
+  const FundamentalArguments a = MoonArguments(-0.07722108145106092);
+  EXPECT_NEAR(a.Omega / kDeg, 274.400655, 1e-6);
+  EXPECT_NEAR(a.D / kDeg, 113.842309, 1e-6);
+  EXPECT_NEAR(a.M / kDeg, 97.643514, 1e-6);
+  EXPECT_NEAR(a.MPrime / kDeg, 5.150839, 1e-6);
+  EXPECT_NEAR(a.F / kDeg, 219.889726, 1e-6);
+  EXPECT_NEAR(a.E, 1.000194, 5e-7);
   const double lPrime = Reduce2Pi(Poly4(MoonArgumentPolynomials[5], -0.07722108145106092) * kDeg);
   EXPECT_NEAR(lPrime / kDeg, 134.290186, 1e-6);
 }
 
 TEST(MoonArguments, AnglesReducedEccentricityQuadratic) {
   for (double T = -30.0; T < 30.0; T += 0.0917) {
-    double a[5], e;
-    MoonArguments(T, a[0], a[1], a[2], a[3], a[4], e);
+    const FundamentalArguments arguments = MoonArguments(T);
+    // In the order of MoonArgumentPolynomials.
+    const double a[5] = {arguments.Omega, arguments.D, arguments.M, arguments.MPrime, arguments.F};
+    const double e = arguments.E;
     for (int i = 0; i < 5; ++i) {
       EXPECT_GE(a[i], 0.0) << T;
       EXPECT_LT(a[i], 2 * std::numbers::pi) << T;
@@ -67,9 +68,9 @@ TEST(MoonPosition, LongitudeNotReducedFromAbove) {
 
 // The series summed with a sine and cosine of each full argument; E^|k| for k times M.
 SphericalPosition DirectPosition(double T) {
-  double omega, d, m, mPrime, f, e;
-  MoonArguments(T, omega, d, m, mPrime, f, e);
-  const double x[4] = {d, m, mPrime, f};
+  const FundamentalArguments arguments = MoonArguments(T);
+  const double e = arguments.E, f = arguments.F, mPrime = arguments.MPrime;
+  const double x[4] = {arguments.D, arguments.M, mPrime, f};
   const double lPrime = Reduce2Pi(Poly4(MoonArgumentPolynomials[5], T) * kDeg);
   double l = 0, r = 0, b = 0;
   for (const LongitudeDistanceTerm& t : LongitudeDistanceTerms) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <numbers>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -15,8 +17,8 @@ constexpr double kArcsec = std::numbers::pi / 648000;
 constexpr double kDeg = std::numbers::pi / 180;
 
 TEST(Nutation, TenthOfApril1987) {
-  double dPsi, dEps;
-  Nutation(dPsi, dEps, -0.127296372348);
+  const NutationAngles nutation = Nutation(-0.127296372348);
+  const double dPsi = nutation.Longitude, dEps = nutation.Obliquity;
   EXPECT_NEAR(dPsi / kArcsec, -3.788, 0.0005);
   EXPECT_NEAR(dEps / kArcsec, 9.443, 0.0005);
 }
@@ -38,8 +40,9 @@ void DirectNutation(double& dPsi, double& dEps, double T) {
 
 TEST(Nutation, AngleAdditionMatchesDirectSum) {
   for (double T : {-40.0, -3.0, -0.127296372348, 0.0, 0.01, 0.3, 1.0, 7.5}) {
-    double dPsi, dEps, psi, eps;
-    Nutation(dPsi, dEps, T);
+    const NutationAngles nutation = Nutation(T);
+    const double dPsi = nutation.Longitude, dEps = nutation.Obliquity;
+    double psi, eps;
     DirectNutation(psi, eps, T);
     EXPECT_NEAR(dPsi, psi, 1e-6 * kArcsec) << T;
     EXPECT_NEAR(dEps, eps, 1e-6 * kArcsec) << T;
@@ -48,8 +51,8 @@ TEST(Nutation, AngleAdditionMatchesDirectSum) {
 
 TEST(Nutation, StaysWithinItsAmplitude) {
   for (double T = -2.0; T < 2.0; T += 0.00731) {
-    double dPsi, dEps;
-    Nutation(dPsi, dEps, T);
+    const NutationAngles nutation = Nutation(T);
+    const double dPsi = nutation.Longitude, dEps = nutation.Obliquity;
     EXPECT_LT(std::fabs(dPsi) / kArcsec, 19.5) << T;
     EXPECT_LT(std::fabs(dEps) / kArcsec, 10.5) << T;
   }
@@ -110,21 +113,27 @@ TEST(NutationTable, ArgumentPolynomials) {
   }
 }
 
+// The two results of EclipticToEquatorial as a pair.
+std::pair<double, double> Equatorial(double lambda, double beta, double eps) {
+  const EquatorialPosition p = EclipticToEquatorial(lambda, beta, eps);
+  return {p.RightAscension, p.Declination};
+}
+
 TEST(EclipticToEquatorial, KnownPlace) {
   double alpha, delta;
-  EclipticToEquatorial(alpha, delta, 113.215630 * kDeg, 6.684170 * kDeg, 23.4392911 * kDeg);
+  std::tie(alpha, delta) = Equatorial(113.215630 * kDeg, 6.684170 * kDeg, 23.4392911 * kDeg);
   EXPECT_NEAR(alpha / kDeg, 116.328943, 1e-6);
   EXPECT_NEAR(delta / kDeg, 28.026183, 1e-6);
 }
 
 TEST(EclipticToEquatorial, RightAscensionRangeAndThePointOpposite) {
   double alpha, delta;
-  EclipticToEquatorial(alpha, delta, std::numbers::pi, 0.0, 23.44 * kDeg);
+  std::tie(alpha, delta) = Equatorial(std::numbers::pi, 0.0, 23.44 * kDeg);
   EXPECT_NEAR(alpha, std::numbers::pi, 1e-15);
   EXPECT_NEAR(delta, 0.0, 1e-15);
   for (double lambda = -7.0; lambda < 7.0; lambda += 0.0123) {
     for (double beta : {-1.5, -0.1, 0.0, 0.2, 1.4}) {
-      EclipticToEquatorial(alpha, delta, lambda, beta, 0.409);
+      std::tie(alpha, delta) = Equatorial(lambda, beta, 0.409);
       EXPECT_GE(alpha, 0.0);
       EXPECT_LT(alpha, 2 * std::numbers::pi);
       EXPECT_GE(delta, -std::numbers::pi / 2);

@@ -12,16 +12,15 @@ using namespace astro;
 constexpr double kArcsec = std::numbers::pi / 648000;
 
 TEST(MeanObliquity, IauPolynomial) {
-  double eps, s, c;
-  MeanObliquity(eps, s, c, 0.0);
-  EXPECT_DOUBLE_EQ(eps, 23.43929111 * std::numbers::pi / 180);
-  EXPECT_EQ(s, std::sin(eps));
-  EXPECT_EQ(c, std::cos(eps));
+  const IauObliquity j2000 = MeanObliquity(0.0);
+  EXPECT_DOUBLE_EQ(j2000.Angle, 23.43929111 * std::numbers::pi / 180);
+  EXPECT_EQ(j2000.Sine, std::sin(j2000.Angle));
+  EXPECT_EQ(j2000.Cosine, std::cos(j2000.Angle));
   // 10 April 1987: 23 deg 26' 27.407".
-  MeanObliquity(eps, s, c, -0.127296372348);
+  double eps = MeanObliquity(-0.127296372348).Angle;
   EXPECT_NEAR(eps * 180 / std::numbers::pi * 3600, 23 * 3600 + 26 * 60 + 27.407, 0.0005);
   // The cubic term counts with a plus sign: at T = 10 it adds 1.813" to the linear fall.
-  MeanObliquity(eps, s, c, 10.0);
+  eps = MeanObliquity(10.0).Angle;
   EXPECT_NEAR(eps * 180 / std::numbers::pi * 3600, 23.43929111 * 3600 - 468.15 - 0.059 + 1.813,
               1e-6);
 }

@@ -3,6 +3,7 @@
 
 #include "astro/planets.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -10,10 +11,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <numbers>
+#include <optional>
 #include <string>
 
+#include "astro/angles.h"
+#include "astro/series_sum.h"
+#include "astro/vector_trig.h"
 #include "common/io_error.h"
 #include "planet_fixture.h"
 
@@ -23,16 +29,8 @@ using fixture::Term;
 
 namespace {
 
-// Loads inside one open period and always closes it, so a failing test leaves no buffer behind.
-struct OpenPeriod {
-  explicit OpenPeriod(const std::string& dir) { OpenPlanetData(dir); }
-  ~OpenPeriod() { ClosePlanetData(); }
-};
-
-SphericalPosition Helio(int body, double T) {
-  SphericalPosition p;
-  PlanetHeliocentric(body, p, T);
-  return p;
+SphericalPosition Helio(const PlanetTerms& terms, double T) {
+  return PlanetHeliocentric(terms, T);
 }
 
 // The IoError of `load`, or a failure if none was thrown.
@@ -76,9 +74,7 @@ TEST(EarthFromGeneratedFiles, MatchesTheOfficialCheckValuesAtTenEpochs) {
     double l = 0, b = 0, r = 0;
     if (std::sscanf(line.c_str(), " l %lf rad b %lf rad r %lf au", &l, &b, &r) != 3) continue;
     const double T = (jd - 2451545.0) / 36525.0;
-    OpenPeriod open(PLANET_FILES_DIR);
-    LoadPlanetTerms(3);
-    const SphericalPosition p = Helio(3, T);
+    const SphericalPosition p = Helio(ReadPlanetTerms(PLANET_FILES_DIR, 3), T);
     SCOPED_TRACE("JD " + std::to_string(jd));
     EXPECT_NEAR(p.Longitude, l, 1e-9);
     EXPECT_NEAR(p.Latitude, b, 1e-9);
@@ -89,12 +85,10 @@ TEST(EarthFromGeneratedFiles, MatchesTheOfficialCheckValuesAtTenEpochs) {
 }
 
 TEST(EarthFromGeneratedFiles, SunIsOppositeTheEarth) {
-  OpenPeriod open(PLANET_FILES_DIR);
-  LoadPlanetTerms(3);
+  const PlanetTerms terms = ReadPlanetTerms(PLANET_FILES_DIR, 3);
   const double T = -0.07722108145106092;
-  const SphericalPosition earth = Helio(3, T);
-  SphericalPosition sun;
-  SunGeocentric(3, sun, T);
+  const SphericalPosition earth = Helio(terms, T);
+  const SphericalPosition sun = SunGeocentric(terms, T);
   EXPECT_NEAR(
       std::remainder(sun.Longitude - earth.Longitude - std::numbers::pi, 2 * std::numbers::pi), 0,
       1e-15);
@@ -112,22 +106,20 @@ TEST(PlanetLoader, AllZeroCountsLoadNothingAndEvaluateToZero) {
   auto index = fixture::EmptyIndex();
   fixture::SetRun(index, 4, 0, Counts({{0, 1}}));  // body 4 has one term at record 0
   fixture::WritePair(dir, index, {Term{0.5, 0, 0}});
-  OpenPeriod open(dir.Prefix());
-  LoadPlanetTerms(2);  // all 18 counts 0
-  const SphericalPosition p = Helio(2, 0.3);
+  const PlanetTerms none = ReadPlanetTerms(dir.Prefix(), 2);  // all 18 counts 0
+  EXPECT_TRUE(none.Terms.empty());
+  const SphericalPosition p = Helio(none, 0.3);
   EXPECT_EQ(p.Longitude, 0);
   EXPECT_EQ(p.Latitude, 0);
   EXPECT_EQ(p.Distance, 0);
-  SphericalPosition sun;
-  SunGeocentric(2, sun, 0.3);
+  const SphericalPosition sun = SunGeocentric(none, 0.3);
   EXPECT_DOUBLE_EQ(sun.Longitude, std::numbers::pi);
   EXPECT_EQ(sun.Latitude, 0);
-  // The next body still loads and evaluates from its own record.
-  LoadPlanetTerms(4);
-  EXPECT_EQ(Helio(4, 0).Longitude, 0.5);
+  // Another body of the same files reads and evaluates its own record.
+  EXPECT_EQ(Helio(ReadPlanetTerms(dir.Prefix(), 4), 0).Longitude, 0.5);
 }
 
-TEST(PlanetLoader, FilePositionsBecomeBufferPositionsAndOnlyPowerZeroCountsAtTauZero) {
+TEST(PlanetLoader, FilePositionsBecomeTermPositionsAndOnlyPowerZeroCountsAtTauZero) {
   ScratchDir dir;
   std::vector<Term> terms(1000, Term{9, 9, 9});  // records nobody points at
   // Body 5 from record 1000: L0 two terms, L1 one, B0 one, R0 one, R2 one.
@@ -141,17 +133,24 @@ TEST(PlanetLoader, FilePositionsBecomeBufferPositionsAndOnlyPowerZeroCountsAtTau
   fixture::SetRun(index, 1, 0, Counts({{12, 1}}));
   fixture::WritePair(dir, index, terms);
 
-  OpenPeriod open(dir.Prefix());
-  LoadPlanetTerms(5);  // File First 1000 becomes buffer record 0
-  LoadPlanetTerms(1);  // File First 0 becomes buffer record 6, after body 5
+  const PlanetTerms five = ReadPlanetTerms(dir.Prefix(), 5);
+  const PlanetTerms one = ReadPlanetTerms(dir.Prefix(), 1);
+  // File record 1000 becomes term 0 of body 5, and each series follows on.
+  ASSERT_EQ(five.Terms.size(), 6u);
+  EXPECT_EQ(five.Index.Series[0].First, 0);
+  EXPECT_EQ(five.Index.Series[1].First, 2);
+  EXPECT_EQ(five.Index.Series[14].First, 5);
+  EXPECT_EQ(five.Terms[3].B, 2.0);
+  ASSERT_EQ(one.Terms.size(), 1u);
+  EXPECT_EQ(one.Index.Series[12].First, 0);
 
-  const SphericalPosition at0 = Helio(5, 0);
+  const SphericalPosition at0 = Helio(five, 0);
   EXPECT_DOUBLE_EQ(at0.Longitude, 0.25 * std::cos(0.5) + 0.125 * std::cos(1.0));
   EXPECT_DOUBLE_EQ(at0.Latitude, 0.01 * std::cos(2.0));
   EXPECT_DOUBLE_EQ(at0.Distance, 1.5);
 
   const double T = 0.05, tau = T / 10;
-  const SphericalPosition p = Helio(5, T);
+  const SphericalPosition p = Helio(five, T);
   const double L = 0.25 * std::cos(0.5 + 100 * tau) + 0.125 * std::cos(1.0 + 200 * tau) +
                    2.0 * std::cos(0.25 + 50 * tau) * tau;
   EXPECT_DOUBLE_EQ(p.Longitude, L);
@@ -159,7 +158,7 @@ TEST(PlanetLoader, FilePositionsBecomeBufferPositionsAndOnlyPowerZeroCountsAtTau
   EXPECT_DOUBLE_EQ(p.Distance,
                    1.5 * std::cos(10 * tau) + 0.75 * std::cos(0.5 + 5 * tau) * tau * tau);
 
-  EXPECT_EQ(Helio(1, T).Distance, 3.0);
+  EXPECT_EQ(Helio(one, T).Distance, 3.0);
 }
 
 TEST(PlanetLoader, LongitudeIsReducedLatitudeIsNot) {
@@ -167,18 +166,16 @@ TEST(PlanetLoader, LongitudeIsReducedLatitudeIsNot) {
   auto index = fixture::EmptyIndex();
   fixture::SetRun(index, 3, 0, Counts({{0, 1}, {6, 1}}));
   fixture::WritePair(dir, index, {Term{7.0, 0, 0}, Term{-7.0, 0, 0}});
-  OpenPeriod open(dir.Prefix());
-  LoadPlanetTerms(3);
-  const SphericalPosition p = Helio(3, 0);
+  const SphericalPosition p = Helio(ReadPlanetTerms(dir.Prefix(), 3), 0);
   EXPECT_NEAR(p.Longitude, 7.0 - 2 * std::numbers::pi, 1e-15);
   EXPECT_EQ(p.Latitude, -7.0);
 }
 
-// Terms loaded in one open period share the 2637-record buffer.
+// A body may have at most 2637 terms; each body is read on its own.
 struct CapacityCase {
   const char* name;
-  std::vector<int> termsPerLoad;  // bodies 1, 2, ... in this order
-  bool overflows;
+  std::vector<int> termsPerBody;  // bodies 1, 2, ...
+  int failingBody;                // 0: none
 };
 void PrintTo(const CapacityCase& c, std::ostream* os) {
   *os << c.name;
@@ -186,68 +183,70 @@ void PrintTo(const CapacityCase& c, std::ostream* os) {
 
 class PlanetLoaderCapacity : public testing::TestWithParam<CapacityCase> {};
 
-TEST_P(PlanetLoaderCapacity, FailsExactlyWhenATermFindsNoRoom) {
+TEST_P(PlanetLoaderCapacity, FailsExactlyForABodyOfMoreTermsAndPrintsNothing) {
   const CapacityCase& c = GetParam();
   ScratchDir dir;
   auto index = fixture::EmptyIndex();
   int next = 0;
-  for (std::size_t k = 0; k < c.termsPerLoad.size(); ++k) {
-    // Split each body over L0 and R5, so the last series sees the full buffer.
-    const int n = c.termsPerLoad[k];
+  for (std::size_t k = 0; k < c.termsPerBody.size(); ++k) {
+    // Split each body over L0 and R5, so the last series sees the limit.
+    const int n = c.termsPerBody[k];
     fixture::SetRun(index, static_cast<int>(k) + 1, next, Counts({{0, n / 2}, {17, n - n / 2}}));
     next += n;
   }
   fixture::WritePair(dir, index, Filler(next));
 
-  OpenPeriod open(dir.Prefix());
-  testing::internal::CaptureStdout();
-  bool threw = false;
-  std::string what;
-  try {
-    for (std::size_t k = 0; k < c.termsPerLoad.size(); ++k)
-      LoadPlanetTerms(static_cast<int>(k) + 1);
-  } catch (const IoError& e) {
-    threw = true;
-    what = e.what();
-  }
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(threw, c.overflows) << what;
-  EXPECT_EQ(out, c.overflows ? "!!! ERROR !!! Too many planetary terms !\n" : "");
-  if (!c.overflows) {
-    // Every body evaluates from its own records: body 1's L0 half at T = 0.
-    EXPECT_NEAR(Helio(1, 0).Longitude, (c.termsPerLoad[0] / 2) * 1e-3, 1e-12);
+  for (std::size_t k = 0; k < c.termsPerBody.size(); ++k) {
+    const int body = static_cast<int>(k) + 1;
+    testing::internal::CaptureStdout();
+    bool threw = false;
+    std::string what;
+    PlanetTerms terms;
+    try {
+      terms = ReadPlanetTerms(dir.Prefix(), body);
+    } catch (const IoError& e) {
+      threw = true;
+      what = e.what();
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(threw, body == c.failingBody) << body << ": " << what;
+    if (threw) {
+      EXPECT_NE(what.find("too many planetary terms"), std::string::npos) << what;
+      EXPECT_NE(what.find(dir.Prefix() + "PLANETS.DAT"), std::string::npos) << what;
+    } else {
+      // Every body evaluates from its own records: its L0 half at T = 0.
+      EXPECT_NEAR(Helio(terms, 0).Longitude, (c.termsPerBody[k] / 2) * 1e-3, 1e-12) << body;
+    }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Buffer, PlanetLoaderCapacity,
-    testing::Values(CapacityCase{"exactly2637", {2637}, false},
-                    CapacityCase{"one2638", {2638}, true},
-                    CapacityCase{"twoLoadsMaking2637", {2000, 637}, false},
-                    CapacityCase{"twoLoadsMaking2638", {2000, 638}, true},
-                    CapacityCase{"thirdLoadAfterAFullBuffer", {2637, 0, 1}, true}),
+    Limit, PlanetLoaderCapacity,
+    testing::Values(CapacityCase{"exactly2637", {2637}, 0}, CapacityCase{"one2638", {2638}, 1},
+                    CapacityCase{"twoBodiesOfMoreThanHalfEach", {2000, 2000}, 0},
+                    CapacityCase{"aLargeBodyAfterAFullOne", {2637, 0, 2638}, 3}),
     [](const testing::TestParamInfo<CapacityCase>& info) { return std::string(info.param.name); });
 
-TEST(PlanetLoader, TheSameBodyTwiceTakesRoomTwiceAndPointsAtTheSecondCopy) {
+TEST(PlanetLoader, TheSameBodyReadTwiceGivesTheSameTerms) {
   ScratchDir dir;
   auto index = fixture::EmptyIndex();
   fixture::SetRun(index, 3, 0, Counts({{0, 1300}}));
   fixture::WritePair(dir, index, Filler(1300));
-  OpenPeriod open(dir.Prefix());
-  LoadPlanetTerms(3);
-  LoadPlanetTerms(3);  // 2600 of 2637
-  EXPECT_NEAR(Helio(3, 0).Longitude, 1.3, 1e-12);
-  testing::internal::CaptureStdout();
-  EXPECT_THROW(LoadPlanetTerms(3), IoError);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "!!! ERROR !!! Too many planetary terms !\n");
+  const PlanetTerms first = ReadPlanetTerms(dir.Prefix(), 3);
+  const PlanetTerms second = ReadPlanetTerms(dir.Prefix(), 3);
+  EXPECT_EQ(first.Terms.size(), 1300u);
+  EXPECT_EQ(second.Terms.size(), 1300u);
+  EXPECT_NEAR(Helio(first, 0).Longitude, 1.3, 1e-12);
+  EXPECT_EQ(Helio(first, 0.37).Longitude, Helio(second, 0.37).Longitude);
 }
 
 TEST(PlanetLoader, BodyNineOrMoreReadsNothingEvenWithoutFiles) {
   ScratchDir dir;  // empty: neither file exists
-  OpenPeriod open(dir.Prefix());
   for (std::int32_t body : {9, 10, 1000, INT32_MAX}) {
-    EXPECT_NO_THROW(LoadPlanetTerms(body)) << body;
-    const SphericalPosition p = Helio(body, 0.1);  // nothing there to add up
+    PlanetTerms terms;
+    EXPECT_NO_THROW(terms = ReadPlanetTerms(dir.Prefix(), body)) << body;
+    EXPECT_TRUE(terms.Terms.empty());
+    const SphericalPosition p = Helio(terms, 0.1);  // nothing there to add up
     EXPECT_EQ(p.Longitude, 0);
     EXPECT_EQ(p.Distance, 0);
   }
@@ -257,12 +256,10 @@ TEST(PlanetLoader, NegativeBodyFailsAtTheSeek) {
   ScratchDir dir;
   auto index = fixture::EmptyIndex();
   fixture::WritePair(dir, index, Filler(1));
-  OpenPeriod open(dir.Prefix());
   for (std::int32_t body : {-1, -9, INT32_MIN}) {
-    const IoError e = ErrorOf([&] { LoadPlanetTerms(body); });
+    const IoError e = ErrorOf([&] { ReadPlanetTerms(dir.Prefix(), body); });
     EXPECT_EQ(e.FileName, dir.Prefix() + "PLANETS.NDX") << body;
     EXPECT_EQ(e.SystemText, std::strerror(EINVAL)) << body;
-    EXPECT_EQ(Helio(body, 0).Longitude, 0);
   }
 }
 
@@ -283,13 +280,11 @@ TEST_P(PlanetLoaderDamage, GivesAnErrorNamingTheFile) {
   const DamageCase& c = GetParam();
   ScratchDir dir;
   c.make(dir);
-  OpenPeriod open(dir.Prefix());
-  const IoError e = ErrorOf([] { LoadPlanetTerms(3); });
+  testing::internal::CaptureStdout();
+  const IoError e = ErrorOf([&] { ReadPlanetTerms(dir.Prefix(), 3); });
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(e.FileName, dir.Prefix() + c.file);
   EXPECT_NE(e.SystemText.find(c.text), std::string::npos) << e.SystemText;
-  // Whatever was half converted, evaluating it reads nothing outside the loaded records.
-  const SphericalPosition p = Helio(3, 0.2);
-  EXPECT_TRUE(std::isfinite(p.Longitude) && std::isfinite(p.Distance));
 }
 
 namespace {
@@ -404,31 +399,23 @@ INSTANTIATE_TEST_SUITE_P(
                    "PLANETS.NDX", "damaged index"}),
     [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
-TEST(PlanetLoader, AShortTermFileKeepsWhatWasReadAndItsRoomIsUsed) {
+TEST(PlanetLoader, EveryReadOpensTheFilesAfresh) {
   ScratchDir dir;
   auto index = fixture::EmptyIndex();
   fixture::SetRun(index, 3, 0, Counts({{0, 10}}));     // the short file holds 7 of these
-  fixture::SetRun(index, 4, 0, Counts({{12, 2630}}));  // 7 + 2630 = 2637 fit
-  fixture::SetRun(index, 5, 0, Counts({{12, 2631}}));  // 7 + 2631 do not
+  fixture::SetRun(index, 4, 0, Counts({{12, 2630}}));  // fits
+  fixture::SetRun(index, 5, 0, Counts({{12, 2638}}));  // does not
   fixture::WriteBytes(dir.Path() / "PLANETS.NDX", fixture::IndexBytes(index));
-  const std::string bytes = fixture::TermBytes(Filler(2631));
-  for (int nextBody : {4, 5}) {
-    fixture::WriteBytes(dir.Path() / "PLANETS.DAT", bytes.substr(0, 7 * 24 + 10));
-    OpenPeriod open(dir.Prefix());
-    const IoError e = ErrorOf([] { LoadPlanetTerms(3); });
-    EXPECT_EQ(e.SystemText, "read past end of file");
-    // The files are opened afresh by every load: now the term file is complete.
-    fixture::WriteBytes(dir.Path() / "PLANETS.DAT", bytes);
-    testing::internal::CaptureStdout();
-    if (nextBody == 4) {
-      EXPECT_NO_THROW(LoadPlanetTerms(4));
-      EXPECT_NEAR(Helio(4, 0).Distance, 2.630, 1e-12);
-    } else {
-      EXPECT_THROW(LoadPlanetTerms(5), IoError);
-    }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              nextBody == 4 ? "" : "!!! ERROR !!! Too many planetary terms !\n");
-  }
+  const std::string bytes = fixture::TermBytes(Filler(2638));
+  fixture::WriteBytes(dir.Path() / "PLANETS.DAT", bytes.substr(0, 7 * 24 + 10));
+  EXPECT_EQ(ErrorOf([&] { ReadPlanetTerms(dir.Prefix(), 3); }).SystemText, "read past end of file");
+  // Now the term file is complete: the next read sees it.
+  fixture::WriteBytes(dir.Path() / "PLANETS.DAT", bytes);
+  EXPECT_NEAR(Helio(ReadPlanetTerms(dir.Prefix(), 3), 0).Longitude, 0.010, 1e-12);
+  EXPECT_NEAR(Helio(ReadPlanetTerms(dir.Prefix(), 4), 0).Distance, 2.630, 1e-12);
+  testing::internal::CaptureStdout();
+  EXPECT_THROW(ReadPlanetTerms(dir.Prefix(), 5), IoError);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 TEST(PlanetLoader, ADirectoryLongerThanEightyCharactersIsRefused) {
@@ -444,35 +431,24 @@ TEST(PlanetLoader, ADirectoryLongerThanEightyCharactersIsRefused) {
   while (cut.size() < 80) cut += "./";
   ASSERT_EQ(cut.size(), 80u);
   const std::string longName = cut + "elsewhere/";
-  {
-    OpenPeriod open(cut);
-    EXPECT_NO_THROW(LoadPlanetTerms(3));  // exactly 80 characters are kept whole
-  }
-  OpenPeriod open(longName);
-  const IoError e = ErrorOf([] { LoadPlanetTerms(3); });
+  EXPECT_NO_THROW(ReadPlanetTerms(cut, 3));  // exactly 80 characters are kept whole
+  const IoError e = ErrorOf([&] { ReadPlanetTerms(longName, 3); });
   EXPECT_EQ(e.FileName, longName + "PLANETS.NDX");
   EXPECT_NE(e.SystemText.find("80"), std::string::npos);
-  EXPECT_NO_THROW(LoadPlanetTerms(9));
+  EXPECT_NO_THROW(ReadPlanetTerms(longName, 9));
 }
 
-TEST(PlanetLoader, NothingIsReadOrWrittenOutsideAnOpenPeriod) {
+TEST(PlanetLoader, TermsReadOnceOutliveTheirFiles) {
   ScratchDir dir;
   auto index = fixture::EmptyIndex();
   fixture::SetRun(index, 3, 0, Counts({{0, 1}, {12, 1}}));
   fixture::WritePair(dir, index, {Term{1, 0, 0}, Term{1, 0, 0}});
-  OpenPlanetData(dir.Prefix());
-  LoadPlanetTerms(3);
-  EXPECT_EQ(Helio(3, 0).Distance, 1);
-  ClosePlanetData();
-  // The index still names buffer records, but the buffer is gone.
-  EXPECT_EQ(Helio(3, 0).Distance, 0);
-  const IoError e = ErrorOf([] { LoadPlanetTerms(3); });
-  EXPECT_NE(e.SystemText.find("not opened"), std::string::npos);
-  // A new period: body 3 is not loaded in it yet.
-  OpenPeriod open(dir.Prefix());
-  EXPECT_EQ(Helio(3, 0).Distance, 0);
-  ClosePlanetData();
-  ClosePlanetData();  // closing twice is harmless
+  const PlanetTerms terms = ReadPlanetTerms(dir.Prefix(), 3);
+  std::filesystem::remove(dir.Path() / "PLANETS.DAT");
+  std::filesystem::remove(dir.Path() / "PLANETS.NDX");
+  EXPECT_EQ(Helio(terms, 0).Distance, 1);
+  const IoError e = ErrorOf([&] { ReadPlanetTerms(dir.Prefix(), 3); });
+  EXPECT_EQ(e.FileName, dir.Prefix() + "PLANETS.NDX");
 }
 
 namespace {
@@ -483,34 +459,71 @@ bool SameBits(const SphericalPosition& a, const SphericalPosition& b) {
          std::memcmp(&a.Distance, &b.Distance, sizeof a.Distance) == 0;
 }
 
-// The Sun of the files in `dir` through an open period and through terms read once, at T.
-void ExpectSameSun(const std::string& dir, const PlanetTerms& terms, double T) {
-  SphericalPosition fromFiles, fromTerms;
-  {
-    OpenPeriod open(dir);
-    LoadPlanetTerms(3);
-    SunGeocentric(3, fromFiles, T);
+// The series of the terms added up one by one in the files' order with the library's cos, and
+// put together as the evaluation does: the reference of every path.
+SphericalPosition ScalarHelio(const PlanetTerms& terms, double T) {
+  const double tau = T / 10;
+  double coordinates[3];
+  for (int c = 0; c < 3; ++c) {
+    double sum = 0, f = 1;
+    for (int p = 0; p < 6; ++p) {
+      const SeriesRange& r = terms.Index.Series[6 * c + p];
+      const double s =
+          r.Count > 0 ? SeriesSumScalar(terms.Terms.data() + r.First, r.Count, tau) : 0.0;
+      sum = sum + s * f;
+      f = f * tau;
+    }
+    coordinates[c] = sum;
   }
-  SunGeocentric(terms, fromTerms, T);
-  EXPECT_TRUE(SameBits(fromFiles, fromTerms))
-      << "T " << T << ": " << fromFiles.Longitude << " " << fromTerms.Longitude << ", "
-      << fromFiles.Latitude << " " << fromTerms.Latitude << ", " << fromFiles.Distance << " "
-      << fromTerms.Distance;
+  return {Reduce2Pi(coordinates[0]), coordinates[1], coordinates[2]};
+}
+
+constexpr vector_trig::Path Paths[] = {vector_trig::Path::Plain, vector_trig::Path::Avx2,
+                                       vector_trig::Path::Avx512};
+
+// Every path the processor has against the scalar sum, and the vector paths bit for bit against
+// each other (all of them use fused multiply-adds in the same places).
+void ExpectEveryPathAgrees(const PlanetTerms& terms, double T) {
+  SCOPED_TRACE("T " + std::to_string(T));
+  const SphericalPosition reference = ScalarHelio(terms, T);
+  std::optional<SphericalPosition> vector;
+  for (vector_trig::Path path : Paths) {
+    if (!vector_trig::Supported(path)) continue;
+    SCOPED_TRACE(vector_trig::Name(path));
+    const SphericalPosition p = PlanetHeliocentric(terms, T, path);
+    // A few units in the last place of each cosine and of the arguments, which grow with T
+    // (the vector paths form them with a fused multiply-add), and of the longitude before its
+    // reduction, about 630 |T| radians.
+    const double slack = 2e-14 * (1 + std::fabs(T));
+    EXPECT_NEAR(std::remainder(p.Longitude - reference.Longitude, 2 * std::numbers::pi), 0,
+                slack + 4e-16 * 630 * std::fabs(T));
+    EXPECT_NEAR(p.Latitude, reference.Latitude, slack);
+    EXPECT_NEAR(p.Distance, reference.Distance, slack);
+    if (path == vector_trig::Path::Plain) continue;
+    if (vector) {
+      EXPECT_TRUE(SameBits(*vector, p)) << p.Longitude - vector->Longitude;
+    }
+    vector = p;
+  }
 }
 
 }  // namespace
 
-TEST(PreloadedTerms, GiveTheSameBitsAsTheFilesForTheRealEarth) {
+TEST(PlanetEvaluation, EveryPathAgreesWithTheScalarSumForTheRealEarth) {
   const PlanetTerms terms = ReadPlanetTerms(PLANET_FILES_DIR, 3);
   EXPECT_EQ(terms.Terms.size(), 2425u);
-  for (int k = -60; k <= 60; ++k) ExpectSameSun(PLANET_FILES_DIR, terms, k * 0.371 + 1e-3 * k * k);
-  ExpectSameSun(PLANET_FILES_DIR, terms, 0);
-  ExpectSameSun(PLANET_FILES_DIR, terms, -0.07722108145106092);
+  for (int k = -60; k <= 60; ++k) ExpectEveryPathAgrees(terms, k * 0.371 + 1e-3 * k * k);
+  ExpectEveryPathAgrees(terms, 0);
+  ExpectEveryPathAgrees(terms, -0.07722108145106092);
+  // The default is the widest path.
+  const double T = 0.3;
+  EXPECT_TRUE(
+      SameBits(PlanetHeliocentric(terms, T), PlanetHeliocentric(terms, T, vector_trig::Best())));
 }
 
-TEST(PreloadedTerms, GiveTheSameBitsForSeriesOfEveryLengthAndEmptyOnes) {
-  // Series of 0 to 9 terms and a long one, so that the cosines taken four at a time, their
-  // remainders, empty series between full ones and lanes that run idle all occur.
+TEST(PlanetEvaluation, EveryPathAgreesForSeriesOfEveryLengthAndEmptyOnes) {
+  // Series of 0 to 9 terms and a long one: odd and even counts, lanes of different lengths,
+  // empty series between full ones and lanes that run idle.
   const struct {
     const char* name;
     std::array<int, 18> counts;
@@ -518,6 +531,24 @@ TEST(PreloadedTerms, GiveTheSameBitsForSeriesOfEveryLengthAndEmptyOnes) {
       {"mixed",
        Counts(
            {{0, 9}, {1, 1}, {2, 2}, {3, 3}, {5, 5}, {6, 4}, {8, 7}, {12, 40}, {13, 6}, {17, 8}})},
+      {"every series", Counts({{0, 1},
+                               {1, 2},
+                               {2, 3},
+                               {3, 4},
+                               {4, 5},
+                               {5, 6},
+                               {6, 7},
+                               {7, 8},
+                               {8, 9},
+                               {9, 10},
+                               {10, 11},
+                               {11, 12},
+                               {12, 13},
+                               {13, 14},
+                               {14, 15},
+                               {15, 16},
+                               {16, 17},
+                               {17, 18}})},
       {"one series", Counts({{12, 13}})},
       {"one term", Counts({{6, 1}})},
       {"no terms", Counts({})},
@@ -533,25 +564,78 @@ TEST(PreloadedTerms, GiveTheSameBitsForSeriesOfEveryLengthAndEmptyOnes) {
     }
     fixture::WritePair(dir, index, file);
     const PlanetTerms terms = ReadPlanetTerms(dir.Prefix(), 3);
-    for (double T : {0.0, 0.25, -1.3, 7.77, -33.0}) ExpectSameSun(dir.Prefix(), terms, T);
+    for (double T : {0.0, 0.25, -1.3, 7.77, -33.0}) ExpectEveryPathAgrees(terms, T);
   }
 }
 
-TEST(PreloadedTerms, FailLikeTheLoaderAndLeaveNoOpenPeriod) {
-  ScratchDir missing;
-  const IoError e = ErrorOf([&] { ReadPlanetTerms(missing.Prefix(), 3); });
-  EXPECT_NE(std::string(e.what()).find(missing.Prefix() + "PLANETS.NDX"), std::string::npos)
-      << e.what();
-  // Nothing stays open after the failure: loading now has no buffer to load into.
-  const IoError closed = ErrorOf([&] { LoadPlanetTerms(3); });
-  EXPECT_NE(std::string(closed.what()).find("not opened"), std::string::npos) << closed.what();
-
-  // A body of nine or more has no terms and reads nothing: the Sun then stands at pi.
-  const PlanetTerms none = ReadPlanetTerms(missing.Prefix(), 9);
+TEST(PlanetEvaluation, TermsNotMadeByTheReaderAddOnlyWhatTheirColumnsHold) {
+  PlanetTerms terms = ReadPlanetTerms(PLANET_FILES_DIR, 3);
+  const SphericalPosition whole = PlanetHeliocentric(terms, 0.2);
+  // Columns cut short: the blocks beyond them are left out, nothing is read past their end.
+  terms.Phases.resize(terms.Phases.size() / 2);
+  const SphericalPosition cut = PlanetHeliocentric(terms, 0.2);
+  EXPECT_TRUE(std::isfinite(cut.Longitude) && std::isfinite(cut.Distance));
+  EXPECT_NE(cut.Distance, whole.Distance);
+  terms.Ends.clear();
+  EXPECT_EQ(PlanetHeliocentric(terms, 0.2).Distance, 0);
+  // Nine or more bodies have no terms: the Sun then stands at pi.
+  const PlanetTerms none = ReadPlanetTerms(PLANET_FILES_DIR, 9);
   EXPECT_TRUE(none.Terms.empty());
-  SphericalPosition sun;
-  SunGeocentric(none, sun, 0.4);
+  const SphericalPosition sun = SunGeocentric(none, 0.4);
   EXPECT_DOUBLE_EQ(sun.Longitude, std::numbers::pi);
   EXPECT_EQ(sun.Latitude, 0);
   EXPECT_EQ(sun.Distance, 0);
+}
+
+namespace {
+
+// Sets the modification time of a file, so that a change of content alone can be made.
+void SetModified(const std::filesystem::path& file, std::time_t seconds) {
+  const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+
+std::vector<fixture::IndexRecord> OneTermEarth() {
+  auto index = fixture::EmptyIndex();
+  fixture::SetRun(index, 3, 0, Counts({{0, 1}}));
+  return index;
+}
+
+}  // namespace
+
+TEST(PlanetTermsHolder, ReadsAgainOnlyWhenSizeTimeOrInodeChange) {
+  ScratchDir dir;
+  const std::filesystem::path dat = dir.Path() / "PLANETS.DAT";
+  fixture::WritePair(dir, OneTermEarth(), {Term{0.25, 0, 0}});
+  SetModified(dat, 1000000000);
+  PlanetTermsHolder holder(dir.Prefix());
+  EXPECT_EQ(Helio(holder.Current(), 0).Longitude, 0.25);
+
+  // The same file, size and time with another content: not read again.
+  fixture::WriteBytes(dat, fixture::TermBytes({Term{0.5, 0, 0}}));
+  SetModified(dat, 1000000000);
+  EXPECT_EQ(Helio(holder.Current(), 0).Longitude, 0.25);
+  // A new modification time: read again.
+  SetModified(dat, 1000000001);
+  EXPECT_EQ(Helio(holder.Current(), 0).Longitude, 0.5);
+  // Another file put in its place, of the same size and time: read again.
+  const std::filesystem::path replacement = dir.Path() / "new.dat";
+  fixture::WriteBytes(replacement, fixture::TermBytes({Term{0.75, 0, 0}}));
+  SetModified(replacement, 1000000001);
+  std::filesystem::rename(replacement, dat);
+  EXPECT_EQ(Helio(holder.Current(), 0).Longitude, 0.75);
+
+  // A vanished file fails every call, naming it, and the terms come back with it.
+  std::filesystem::rename(dat, replacement);
+  for (int call = 0; call < 2; ++call) {
+    const IoError e = ErrorOf([&] { holder.Current(); });
+    EXPECT_EQ(e.FileName, dir.Prefix() + "PLANETS.DAT") << call;
+    EXPECT_EQ(e.SystemText, std::strerror(ENOENT)) << call;
+  }
+  std::filesystem::rename(replacement, dat);
+  EXPECT_EQ(Helio(holder.Current(), 0).Longitude, 0.75);
+  // A damaged file fails as the reader does, and every call until it is mended.
+  fixture::WriteBytes(dat, "short");
+  EXPECT_THROW(holder.Current(), IoError);
+  EXPECT_THROW(holder.Current(), IoError);
 }

@@ -25,7 +25,7 @@ double DegreesApart(double a, double b) {
 
 EphemerisResult Ephemeris(const SphericalPosition& moon, const SphericalPosition& sun) {
   EphemerisResult r;
-  MoonPhysicalEphemeris(moon, sun, r, T1992, Eps0, DPsi, DEps);
+  r = MoonPhysicalEphemeris(moon, sun, T1992, Eps0, DPsi, DEps);
   return r;
 }
 
@@ -99,7 +99,7 @@ TEST(SelenographicSun, StandsThePhaseAngleAwayFromTheSubEarthPoint) {
     const SphericalPosition sun{std::fmod(4.9 + 628.33 * T, 2 * std::numbers::pi), 1e-6,
                                 1 + 0.0167 * std::cos(628.3 * T)};
     EphemerisResult r;
-    MoonPhysicalEphemeris(moon, sun, r, T, 23.44 * Deg, 10 * Arcsec, -5 * Arcsec);
+    r = MoonPhysicalEphemeris(moon, sun, T, 23.44 * Deg, 10 * Arcsec, -5 * Arcsec);
     const double cosApart =
         std::sin(r.LibrationB) * std::sin(r.SubsolarB) +
         std::cos(r.LibrationB) * std::cos(r.SubsolarB) * std::cos(r.SubsolarL - r.LibrationL);

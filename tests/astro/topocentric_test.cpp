@@ -50,9 +50,9 @@ TEST(SiderealTime, TenthOfApril1987) {
   // Meeus, examples 12.a and 12.b.
   const double jd = 2446895.5;
   EXPECT_NEAR(GreenwichMeanSiderealTime(jd) / kTimeSecond, 13 * 3600 + 10 * 60 + 46.3668, 2e-4);
-  double dPsi, dEps;
   const double T = JulianCenturies(jd);
-  Nutation(dPsi, dEps, T);
+  const NutationAngles nutation = Nutation(T);
+  const double dPsi = nutation.Longitude, dEps = nutation.Obliquity;
   const double apparent = GreenwichApparentSiderealTime(jd, dPsi, MeanObliquityLaskar(T) + dEps);
   EXPECT_NEAR(apparent / kTimeSecond, 13 * 3600 + 10 * 60 + 46.1351, 2e-4);
 
@@ -83,14 +83,18 @@ Geocentric GeocentricAt(double jd) {
   Geocentric g;
   g.T = JulianCenturies(jd);
   const double eps0 = MeanObliquityLaskar(g.T);
-  double dEps;
-  Nutation(g.dPsi, dEps, g.T);
+  const NutationAngles nutation = Nutation(g.T);
+  g.dPsi = nutation.Longitude;
+  const double dEps = nutation.Obliquity;
   g.eps = eps0 + dEps;
   SphericalPosition moon;
   MoonPosition(g.T, moon);
-  EclipticToEquatorial(g.alpha, g.delta, moon.Longitude + g.dPsi, moon.Latitude, g.eps);
+  const EquatorialPosition apparent =
+      EclipticToEquatorial(moon.Longitude + g.dPsi, moon.Latitude, g.eps);
+  g.alpha = apparent.RightAscension;
+  g.delta = apparent.Declination;
   g.distance = moon.Distance;
-  MoonPhysicalEphemeris(moon, {0, 0, 1}, g.e, g.T, eps0, g.dPsi, dEps);
+  g.e = MoonPhysicalEphemeris(moon, {0, 0, 1}, g.T, eps0, g.dPsi, dEps);
   return g;
 }
 
@@ -105,7 +109,7 @@ TEST(TopocentricMoon, AtTheSubLunarPointTheGeocentricValues) {
     const Observer below{std::atan(std::tan(g.delta) / (f1 * f1)),
                          g.alpha - GreenwichApparentSiderealTime(jd, g.dPsi, g.eps), 0};
     TopocentricMoon t;
-    TopocentricMoonAt(t, below, jd);
+    t = TopocentricMoonAt(below, jd);
     EXPECT_NEAR(t.LibrationL, g.e.LibrationL, 1e-10) << jd;
     EXPECT_NEAR(t.LibrationB, g.e.LibrationB, 1e-10) << jd;
     EXPECT_NEAR(t.PositionAngle, g.e.PositionAngle, 1e-10) << jd;
@@ -120,7 +124,7 @@ TEST(TopocentricMoon, AtTheSubLunarPointTheGeocentricValues) {
     EXPECT_NEAR(t.Altitude, std::numbers::pi / 2 - std::fabs(below.Latitude - g.delta), 1e-7) << jd;
     // From the opposite side of the Earth the Moon is as far below the horizon.
     TopocentricMoon opposite;
-    TopocentricMoonAt(opposite, {-below.Latitude, below.Longitude + std::numbers::pi, 0}, jd);
+    opposite = TopocentricMoonAt({-below.Latitude, below.Longitude + std::numbers::pi, 0}, jd);
     EXPECT_NEAR(opposite.Altitude, -t.Altitude, 1e-7) << jd;
   }
 }
@@ -201,7 +205,7 @@ TEST(TopocentricMoon, MatchesTheObserverSeenInTheMoonsOwnFrame) {
                          std::cos(o.Latitude) * std::sin(theta), std::sin(o.Latitude)};
 
       TopocentricMoon t;
-      TopocentricMoonAt(t, o, jd);
+      t = TopocentricMoonAt(o, jd);
       const std::string where = std::to_string(jd) + " at " + std::to_string(p.latitude) + "," +
                                 std::to_string(p.longitude);
       EXPECT_NEAR(t.LibrationL / kDeg, lTopo / kDeg, 5e-5) << where;

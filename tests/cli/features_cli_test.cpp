@@ -66,9 +66,8 @@ TEST(CliFeature, RowsAreTheLibrarysGeometryOfTheNamedFeature) {
     const double jd = 2459327.5 + 0.25 * k;
     EXPECT_DOUBLE_EQ(std::stod(f[0]), jd);
     EXPECT_EQ(f[2], "Mare Crisium");
-    double ra = 0, dec = 0;
-    astro::EphemerisResult e;
-    astro::LibrationAt(ra, dec, e, astro::JulianCenturies(jd), PLANET_FILES_DIR);
+    const astro::EphemerisResult e =
+        astro::LibrationAt(astro::JulianCenturies(jd), PLANET_FILES_DIR).Ephemeris;
     const astro::FeatureGeometry g = astro::FeatureGeometryAt(16.1774 * Deg, 59.1037 * Deg, e);
     EXPECT_NEAR(std::stod(f[3]), g.sun_elevation, 2e-6);
     EXPECT_EQ(f[4], g.sun_rising ? "1" : "0");

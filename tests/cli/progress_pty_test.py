@@ -37,7 +37,7 @@ with tempfile.TemporaryDirectory() as work:
     # Each a second or more long, beyond the half second before the line appears.
     runs = [
         ("table", ["table", "--jd", "2451545", "--count", "300000", "--jobs", "1"], "-"),
-        ("extremes", ["extremes", "--jd", "2451545", "--days", "30000"], "-"),
+        ("extremes", ["extremes", "--jd", "2451545", "--days", "80000"], "-"),
         ("render", ["render", "--date", "1.1.1990", "--batches", "200", "--size", "320x240", "--out"],
          os.path.join(work, "r.gif")),
     ]

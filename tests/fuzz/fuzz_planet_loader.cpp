@@ -1,9 +1,9 @@
-// The planetary loader and series on mutated PLANETS.NDX / PLANETS.DAT pairs. What must hold is
-// stated here once more, record by record as the loader is described: each term is read one at
-// a time, the buffer full when a 2638th is due; a load fails with an IoError naming the file at
+// The planetary reader and series on mutated PLANETS.NDX / PLANETS.DAT pairs. What must hold is
+// stated here once more, record by record as the reader is described: each term is read one at
+// a time, the body refused when a 2638th is due; a read fails with an IoError naming the file at
 // fault, or succeeds and the series then sum to what a plain reading of the bytes gives.
 //
-// Input: byte 0 the body (-1 to 9) and whether it is loaded twice in one open period; bytes 1-2
+// Input: byte 0 the body (-1 to 9) and whether it is read twice; bytes 1-2
 // T in thousandths of a century; byte 3 how many times the term bytes repeat (so that short
 // inputs can fill the buffer); bytes 4-5 the length of the index; then the index, then the terms.
 #include <unistd.h>
@@ -62,7 +62,7 @@ struct Range {
   int First, Count;
 };
 
-// The model of one open period.
+// The model of one read.
 struct Model {
   std::vector<Term> buffer;
   Range ranges[18]{};
@@ -119,12 +119,6 @@ bool Near(double got, double expected, double tolerance) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The loader's buffer-full line goes to the standard output; keep the fuzzer's own clear.
-  if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 6) return 0;
   const int body = (data[0] & 0x7F) % 11 - 1;
@@ -144,17 +138,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Write(dir + "PLANETS.DAT", dat);
 
   Model model;
-  astro::OpenPlanetData(dir);
   std::optional<IoError> failure;
-  for (int load = 0; load < (twice ? 2 : 1) && !failure && model.failing.empty(); ++load) {
+  astro::PlanetTerms terms;
+  for (int load = 0; load < (twice ? 2 : 1); ++load) {
+    // Every read starts afresh and must end the same way.
+    model = Model{};
     model.Load(body, ndx, dat, dir);
+    failure.reset();
     try {
-      astro::LoadPlanetTerms(body);
+      terms = astro::ReadPlanetTerms(dir, body);
     } catch (const IoError& e) {
       failure = e;
     }
     if (failure.has_value() != !model.failing.empty()) {
-      std::fprintf(stderr, "load %d of body %d: %s, expected %s\n", load, body,
+      std::fprintf(stderr, "read %d of body %d: %s, expected %s\n", load, body,
                    failure ? failure->what() : "success",
                    model.failing.empty() ? "success" : model.failing.c_str());
       std::abort();
@@ -166,20 +163,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    failure->SystemText.c_str(), model.failing.c_str());
       std::abort();
     }
-    // What was half loaded may be evaluated without reading outside the buffer.
-    astro::SphericalPosition p;
-    astro::SunGeocentric(body, p, T);
-    astro::ClosePlanetData();
     return 0;
   }
-
-  astro::SphericalPosition got;
-  astro::SunGeocentric(body, got, T);
-  astro::ClosePlanetData();
+  const astro::SphericalPosition got = astro::SunGeocentric(terms, T);
   if (body < 0 || body >= 9) return 0;
 
   // The plain sum, term by term, and how large its parts are, for the tolerance: the cosines
   // may come from another routine than std::cos, a few units in the last place apart.
+  // (1e-12 of 1e-3 |x| is about four units in the last place of an argument x.)
   const double tau = T / 10;
   double sums[3], scales[3];
   for (int c = 0; c < 3; ++c) {
@@ -190,7 +181,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (int j = 0; j < r.Count; ++j) {
         const Term& t = model.buffer.at(static_cast<std::size_t>(r.First + j));
         s += t.A * std::cos(t.B + t.C * tau);
-        size += std::fabs(t.A);
+        // The vector paths form the argument with one rounding fewer: a few units in the
+        // last place of the argument apart, on top of those of the cosine.
+        size += std::fabs(t.A) * (1 + 1e-3 * (std::fabs(t.B) + std::fabs(t.C * tau)));
       }
       sum += s * f;
       scale += size * std::fabs(f);

@@ -1,0 +1,119 @@
+#include "astro/vector_trig.h"
+
+#include <cmath>
+
+namespace astro::vector_trig {
+
+#define VECTOR_TRIG_DECLARE(ns)                                                                \
+  namespace ns {                                                                               \
+  bool QuarterSines(const double* x, const double* quarter, std::int32_t blocks, double* out); \
+  void SeriesSums(const double* a, const double* b, const double* c, const std::uint8_t* ends, \
+                  std::int32_t blocks, const std::int8_t (*lanes)[MaxSeries], double tau,      \
+                  double* sums);                                                               \
+  }
+VECTOR_TRIG_DECLARE(plain)
+#ifdef LIBRATION_VECTOR_TRIG_X86
+VECTOR_TRIG_DECLARE(avx2)
+VECTOR_TRIG_DECLARE(avx512)
+#endif
+#undef VECTOR_TRIG_DECLARE
+
+namespace {
+
+Path Widest() {
+#ifdef LIBRATION_VECTOR_TRIG_X86
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f")) return Path::Avx512;
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return Path::Avx2;
+#endif
+  return Path::Plain;
+}
+
+}  // namespace
+
+Path Best() {
+  static const Path chosen = Widest();
+  return chosen;
+}
+
+bool Supported(Path path) {
+  switch (path) {
+    case Path::Plain:
+      return true;
+    case Path::Avx2:
+      return Best() == Path::Avx2 || Best() == Path::Avx512;
+    case Path::Avx512:
+      return Best() == Path::Avx512;
+  }
+  return false;
+}
+
+const char* Name(Path path) {
+  switch (path) {
+    case Path::Plain:
+      return "plain";
+    case Path::Avx2:
+      return "avx2";
+    case Path::Avx512:
+      return "avx512";
+  }
+  return "?";
+}
+
+// A path the processor lacks falls back to the plain one rather than faulting.
+void QuarterSines(const double* x, const double* quarter, std::int32_t blocks, Path path,
+                  double* out) {
+  bool inRange;
+#ifdef LIBRATION_VECTOR_TRIG_X86
+  if (path == Path::Avx512 && Supported(path))
+    inRange = avx512::QuarterSines(x, quarter, blocks, out);
+  else if (path == Path::Avx2 && Supported(path))
+    inRange = avx2::QuarterSines(x, quarter, blocks, out);
+  else
+    inRange = plain::QuarterSines(x, quarter, blocks, out);
+#else
+  (void)path;
+  inRange = plain::QuarterSines(x, quarter, blocks, out);
+#endif
+  if (inRange) return;
+  for (std::int32_t i = 0; i < blocks * Width; ++i)
+    out[i] = quarter[i] != 0 ? std::cos(x[i]) : std::sin(x[i]);
+}
+
+void SeriesSums(const double* a, const double* b, const double* c, const std::uint8_t* ends,
+                std::int32_t blocks, const std::int8_t (*lanes)[MaxSeries], double tau, Path path,
+                double* sums) {
+#ifdef LIBRATION_VECTOR_TRIG_X86
+  if (path == Path::Avx512 && Supported(path))
+    return avx512::SeriesSums(a, b, c, ends, blocks, lanes, tau, sums);
+  if (path == Path::Avx2 && Supported(path))
+    return avx2::SeriesSums(a, b, c, ends, blocks, lanes, tau, sums);
+#else
+  (void)path;
+#endif
+  plain::SeriesSums(a, b, c, ends, blocks, lanes, tau, sums);
+}
+
+void SeriesSumsLibm(const double* a, const double* b, const double* c, const std::uint8_t* ends,
+                    std::int32_t blocks, const std::int8_t (*lanes)[MaxSeries], double tau,
+                    double* sums) {
+  for (int s = 0; s < MaxSeries; ++s) sums[s] = 0;
+  double sum[LaneCount] = {};
+  int done[LaneCount] = {};
+  for (std::int32_t k = 0; k < blocks; ++k) {
+    for (int half = 0; half < 2; ++half) {
+      for (int lane = 0; lane < LaneCount; ++lane) {
+        const std::int32_t at = Width * k + LaneCount * half + lane;
+        sum[lane] += a[at] * std::cos(b[at] + c[at] * tau);
+      }
+    }
+    for (int lane = 0; lane < LaneCount; ++lane) {
+      if ((ends[k] >> lane & 1) == 0) continue;
+      const int s = done[lane] < MaxSeries ? lanes[lane][done[lane]++] - 1 : -1;
+      if (s >= 0 && s < MaxSeries) sums[s] = sum[lane];
+      sum[lane] = 0;
+    }
+  }
+}
+
+}  // namespace astro::vector_trig

@@ -1,0 +1,51 @@
+// Sines and cosines eight at a time, for the series of an instant: the Sun's VSOP87 terms in
+// one pass, and the Moon's, the nutation's and the physical libration's terms in batches.
+//
+// One source is compiled three times, for AVX-512, for AVX2 with FMA and for the plain x86-64
+// (or whatever the target is); the widest that the processor offers is chosen when the program
+// starts, so one binary serves every machine. The two vector paths do the same operations,
+// fused multiply-adds in the same places, and give the same bits; the plain path rounds each
+// product apart and may differ from them by a few units in the last place.
+//
+// The sine is a polynomial on [-pi/2, pi/2] (its Taylor series to the 21st power, whose
+// remainder lies below 1.3e-18) after a reduction by a three-part pi; it is within a few
+// units in the last place of the correctly rounded value for arguments up to about 1e6.
+#pragma once
+
+#include <cstdint>
+
+#include "astro/vector_trig_limits.h"
+
+namespace astro::vector_trig {
+
+enum class Path { Plain, Avx2, Avx512 };
+
+// Whether this processor and build can run a path; Plain always can.
+bool Supported(Path path);
+// The widest supported path, chosen once at start.
+Path Best();
+const char* Name(Path path);
+
+// out[i] = sin(x[i] + quarter[i] pi / 2) for blocks * Width values, quarter[i] being 0 (a sine)
+// or 1 (a cosine), on the given path or the widest. The arrays may not overlap out.
+void QuarterSines(const double* x, const double* quarter, std::int32_t blocks, Path path,
+                  double* out);
+inline void QuarterSines(const double* x, const double* quarter, std::int32_t blocks, double* out) {
+  QuarterSines(x, quarter, blocks, Best(), out);
+}
+
+// The sums of series of terms a cos(b + c tau), each added up term by term in its order, the
+// series of LaneCount lanes side by side in one pass. lanes[l] lists the series of lane l
+// (numbers s + 1; 0 ends the list) in the order they come. Block k holds term 2k of every lane,
+// then term 2k + 1 (lanes padded with terms whose a is 0); bit l of ends[k] says that the lane's
+// current series ends with the block. sums (MaxSeries of them) receives the sum of each series,
+// 0 for one in no lane.
+void SeriesSums(const double* a, const double* b, const double* c, const std::uint8_t* ends,
+                std::int32_t blocks, const std::int8_t (*lanes)[MaxSeries], double tau, Path path,
+                double* sums);
+// The same with the C library's cos, term by term, for arguments beyond ArgumentLimit.
+void SeriesSumsLibm(const double* a, const double* b, const double* c, const std::uint8_t* ends,
+                    std::int32_t blocks, const std::int8_t (*lanes)[MaxSeries], double tau,
+                    double* sums);
+
+}  // namespace astro::vector_trig
