@@ -1,22 +1,19 @@
 // A year of hourly rows for one named feature (8,760), and one limb list: in the process (the
 // ephemeris from terms read once, then the feature's geometry) and as libration-cli feature and
-// limb run as whole processes with their output thrown away.
+// limb run as whole processes with their output thrown away (LIBRATION_CLI names another
+// binary to measure, as for table_bench).
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "astro/calendar.h"
 #include "astro/features.h"
 #include "astro/libration.h"
-
-extern char** environ;
+#include "run_quietly.h"
 
 namespace {
 
@@ -57,22 +54,11 @@ void ReadTheGazetteer(benchmark::State& state) {
 }
 BENCHMARK(ReadTheGazetteer)->Unit(benchmark::kMillisecond);
 
-// libration-cli with these arguments, standard output to /dev/null; false if it failed.
+// libration-cli (bench::CliBinary) with these arguments, standard output to /dev/null; false
+// if it failed.
 bool Run(std::vector<std::string> args) {
-  args.insert(args.begin(), LIBRATION_CLI);
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed != 0) return false;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  args.insert(args.begin(), bench::CliBinary());
+  return bench::RunQuietly(std::move(args));
 }
 
 // Argument: threads (0: as many as the process may use).

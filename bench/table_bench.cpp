@@ -4,23 +4,14 @@
 // LIBRATION_CLI_NO_JOBS set, --jobs is not passed and only the one-thread cases run.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "run_quietly.h"
 
 namespace {
-
-std::string Binary() {
-  const char* other = std::getenv("LIBRATION_CLI");
-  return other != nullptr && *other != '\0' ? other : LIBRATION_CLI;
-}
 
 bool WithoutJobs() {
   const char* value = std::getenv("LIBRATION_CLI_NO_JOBS");
@@ -29,25 +20,13 @@ bool WithoutJobs() {
 
 // Runs the table of `rows` rows on `jobs` threads (0: the default, all); false if it failed.
 bool RunTable(std::int64_t rows, std::int64_t jobs) {
-  std::vector<std::string> args = {Binary(), "table", "--jd",    "2451545",
-                                   "--step", "0.37",  "--count", std::to_string(rows)};
+  std::vector<std::string> args = {bench::CliBinary(), "table", "--jd",    "2451545",
+                                   "--step",           "0.37",  "--count", std::to_string(rows)};
   if (!WithoutJobs() && jobs > 0) {
     args.push_back("--jobs");
     args.push_back(std::to_string(jobs));
   }
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed != 0) return false;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return bench::RunQuietly(args);
 }
 
 void Table(benchmark::State& state) {

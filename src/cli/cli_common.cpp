@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "astro/angles.h"
 #include "common/io_error.h"
 
 namespace cli {
@@ -202,12 +203,42 @@ const char* FirstInstant::Option() const {
   return jd ? "--jd" : "--date";
 }
 
+std::optional<astro::Observer> ParseObserverPlace(std::string_view s) {
+  double v[3] = {0, 0, 0};
+  int n = 0;
+  for (std::size_t start = 0;; ++n) {
+    const std::size_t comma = s.find(',', start);
+    if (n == 3) return std::nullopt;
+    const auto number = ParseReal(s.substr(start, comma - start));
+    if (!number) return std::nullopt;
+    v[n] = *number;
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  if (n < 1 || !(v[0] >= -90 && v[0] <= 90) || !(v[1] >= -180 && v[1] <= 360) ||
+      !(v[2] >= -500 && v[2] <= 100000)) {
+    return std::nullopt;
+  }
+  return astro::Observer{static_cast<double>(v[0] * astro::DegToRad),
+                         static_cast<double>(v[1] * astro::DegToRad), v[2]};
+}
+
+astro::Observer ObserverOption(ArgReader& args) {
+  const auto v = args.Value();
+  const auto place = ParseObserverPlace(v);
+  if (!place) {
+    throw args.Bad(v,
+                   "LAT,LON[,HEIGHT]: latitude -90 to 90, longitude -180 to 360 (degrees, "
+                   "decimal point), height -500 to 100000 m");
+  }
+  return *place;
+}
+
 void CheckInstants(const FirstInstant& first, double lastJd, const char* lastOption) {
   auto inside = [](double jd) { return jd >= EarliestJulianDay && jd <= LatestJulianDay; };
   if (!inside(first.JulianDay())) {
     throw UsageError{std::string(first.Option()) +
-                     ": the first instant lies outside the instants computed, " +
-                     InstantRangeText};
+                     ": the first instant lies outside the instants computed, " + InstantRangeText};
   }
   if (!inside(lastJd)) {
     throw UsageError{std::string(lastOption) +

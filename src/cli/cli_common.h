@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "astro/calendar.h"
+#include "astro/topocentric.h"
 #include "common/number_text.h"
 
 namespace cli {
@@ -93,6 +94,13 @@ struct FirstInstant {
   // The option that gave the first instant: "--jd" or "--date".
   const char* Option() const;
 };
+
+// LAT,LON[,HEIGHT]: geodetic latitude -90 .. 90 and longitude -180 .. 360 in degrees, height
+// -500 .. 100000 m above the WGS 84 ellipsoid (default 0), the numbers apart by commas (so
+// decimals take the point); nothing otherwise.
+std::optional<astro::Observer> ParseObserverPlace(std::string_view s);
+// The reader's current option (--observer) as such a place; a usage error otherwise.
+astro::Observer ObserverOption(ArgReader& args);
 
 // Checks that the first instant and the last one of a command (lastJd, reached by lastOption)
 // lie within EarliestJulianDay .. LatestJulianDay; a usage error naming the option otherwise.

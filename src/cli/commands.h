@@ -21,6 +21,8 @@ void Limb(int argc, char** argv);
 void ReadTableOptions(int argc, char** argv);
 void ReadExtremesOptions(int argc, char** argv);
 void ReadRenderOptions(int argc, char** argv);
+void ReadFeatureOptions(int argc, char** argv);
+void ReadLimbOptions(int argc, char** argv);
 
 extern const char* const RenderUsage;
 // Draws; only in the render program, which libration-cli starts in its place for the command.

@@ -2,7 +2,6 @@
 // disc and its place on the disc, for a series of instants, as CSV rows; and the list of names.
 
 #include <algorithm>
-#include <csignal>
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -18,6 +17,7 @@
 #include "cli/cli_common.h"
 #include "cli/commands.h"
 #include "cli/feature_common.h"
+#include "cli/progress.h"
 
 namespace cli {
 
@@ -52,7 +52,7 @@ const char* const FeatureUsage =
     "  --list [TEXT]      the features whose names contain TEXT (without case and\n"
     "                     diacritics; all without TEXT): name,type,latitude,longitude,\n"
     "                     diameter_km\n"
-    "  --help             this text\n"
+    "  --help, -h         this text\n"
     "\n"
     "sun_elevation is the Sun's altitude above the feature's horizon (above 0 it is lit),\n"
     "sun_rising 1 while the Sun still climbs there (the morning side), 0 from local noon on;\n"
@@ -63,7 +63,10 @@ const char* const FeatureUsage =
     "optics); position_angle_sky is its direction from the disc centre, from the north point\n"
     "through east, axis_angle the same from the Moon's north pole. Angles in degrees.\n"
     "An unknown or ambiguous NAME ends with exit code 2 and the nearest names.\n"
-    "Instants lie within 4000 years of the year 2000 (Julian Days 990545 to 3912545).\n";
+    "Every row's instant must lie from Julian Day 990545 to 3912545 (4000 years either side of\n"
+    "2000), as for table; a first or last instant outside is refused. --jd, --time and --step\n"
+    "may use a decimal comma (0,05). While standard error is a terminal, a long series shows\n"
+    "its progress there.\n";
 
 namespace {
 
@@ -103,7 +106,7 @@ FeatureOptions ParseFeatureOptions(int argc, char** argv) {
   while (args.Next()) {
     const std::string& opt = args.Name();
     if (!opt.starts_with("--")) {
-      if (o.name) throw UsageError{"\"" + opt + "\": only one name (quote a name with blanks)"};
+      if (o.name) throw UsageError{Quoted(opt) + ": only one name (quote a name with blanks)"};
       if (opt.empty()) throw UsageError{"the feature's name is empty"};
       o.name = opt;
     } else if (o.first.Accept(args)) {
@@ -154,7 +157,11 @@ FeatureOptions ParseFeatureOptions(int argc, char** argv) {
   if (o.at && o.name) throw UsageError{"--at: give either a NAME or --at, not both"};
   if (!o.at && !o.name) throw UsageError{"missing the feature: give a NAME or --at LAT,LON"};
   o.first.Check();
-  CheckSeriesReach(o.first, o.step, o.count);
+  // The rows' Julian Days are sums of the step: the last lies within a few units in the last
+  // place of this one.
+  const long double last = static_cast<long double>(o.first.JulianDay()) +
+                           static_cast<long double>(o.count - 1) * o.step;
+  CheckInstants(o.first, static_cast<double>(last), "--count");
   return o;
 }
 
@@ -197,6 +204,7 @@ void FormRows(std::string& out, const std::vector<double>& jds, std::size_t begi
 void WriteSeries(Output& out, const FeatureOptions& o, const std::string& nameField, double lat,
                  double lon, const astro::PlanetTerms& earth) {
   const std::int64_t jobs = o.jobs == 0 ? UsableProcessors() : o.jobs;
+  Progress progress("feature", static_cast<double>(o.count));
   std::vector<double> jds;
   std::vector<std::string> parts;
   double jd = o.first.JulianDay();
@@ -248,6 +256,7 @@ void WriteSeries(Output& out, const FeatureOptions& o, const std::string& nameFi
     }
     for (const std::string& p : parts) out.Append(p);
     done += rows;
+    progress.Update(static_cast<double>(done));
   }
 }
 
@@ -271,7 +280,7 @@ void List(const FeatureOptions& o) {
   if (found == 0) {
     const astro::FeatureLookup near = astro::FindFeature(all, *o.name);
     throw UsageError{
-        "no feature name contains \"" + *o.name + "\"" +
+        "no feature name contains " + Quoted(*o.name) +
         (near.nearest.empty() ? "" : "; the nearest names: " + NameList(near.nearest))};
   }
   Output out;
@@ -281,9 +290,12 @@ void List(const FeatureOptions& o) {
 
 }  // namespace
 
+void ReadFeatureOptions(int argc, char** argv) {
+  (void)ParseFeatureOptions(argc, argv);
+}
+
 void Feature(int argc, char** argv) {
   const FeatureOptions o = ParseFeatureOptions(argc, argv);
-  std::signal(SIGPIPE, SIG_IGN);
   if (o.list) {
     List(o);
     return;

@@ -1,6 +1,5 @@
-// What the feature and limb commands of libration-cli share: the observer option, the
-// gazetteer and a name looked up in it, and the ephemeris of one instant from the Earth's centre
-// or from a place.
+// What the feature and limb commands of libration-cli share: the gazetteer and a name looked up
+// in it, and the ephemeris of one instant from the Earth's centre or from a place.
 #pragma once
 
 #include <optional>
@@ -15,12 +14,6 @@
 
 namespace cli {
 
-// LAT,LON[,HEIGHT]: geodetic latitude -90 .. 90 and longitude -180 .. 360 in degrees, height
-// -500 .. 100000 m above the WGS 84 ellipsoid (default 0); nothing otherwise.
-std::optional<astro::Observer> ParseObserverPlace(std::string_view s);
-// The reader's current option as such a place; a usage error otherwise.
-astro::Observer ObserverOption(ArgReader& args);
-
 // The feature of that name (exact, without case and diacritics, unique prefix); a usage error
 // naming up to five nearest names otherwise.
 const astro::LunarFeature& ResolveFeature(const std::vector<astro::LunarFeature>& all,
@@ -28,17 +21,6 @@ const astro::LunarFeature& ResolveFeature(const std::vector<astro::LunarFeature>
 
 // The names of the features, "A, B, C".
 std::string NameList(const std::vector<const astro::LunarFeature*>& features);
-
-// The instants feature and limb compute: 4000 Julian years either side of J2000.0, where VSOP87,
-// the narrowest of the theories used, gives the Earth to about an arcsecond; far outside, the
-// series lose all meaning and finally overflow.
-inline constexpr double FeatureEarliestJulianDay = 990545.0;  // 2451545 - 4000 * 365.25
-inline constexpr double FeatureLatestJulianDay = 3912545.0;   // 2451545 + 4000 * 365.25
-extern const char* const FeatureInstantRangeText;
-
-// The first instant and the last of count rows step days apart must lie within that span; a
-// usage error naming the option otherwise.
-void CheckSeriesReach(const FirstInstant& first, double step, std::int64_t count);
 
 // The Moon at jd for the feature geometry: the geocentric ephemeris or, for an observer, the one
 // with the observer's librations and position angle; altitude the Moon's geometric altitude

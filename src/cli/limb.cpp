@@ -2,7 +2,6 @@
 // the largest first, as CSV rows.
 
 #include <algorithm>
-#include <csignal>
 #include <optional>
 #include <set>
 #include <string>
@@ -40,14 +39,15 @@ const char* const LimbUsage =
     "                     lacus, sinus, rima, vallis, \"satellite feature\", ... (default all)\n"
     "  --planet-dir DIR   directory of PLANETS.NDX and PLANETS.DAT instead of the built-in one\n"
     "  --gazetteer FILE   the gazetteer to read instead of the installed one\n"
-    "  --help             this text\n"
+    "  --help, -h         this text\n"
     "\n"
     "limb_distance is 90 minus the feature's distance from the centre of the disc, in degrees:\n"
     "positive on the visible side, negative behind the limb. position_angle_sky is the\n"
     "feature's direction from the disc centre, from the north point through east, axis_angle\n"
     "the same from the Moon's north pole; sun_elevation the Sun's altitude over the feature\n"
     "(above 0 it is lit). Equal diameters go by name.\n"
-    "Instants lie within 4000 years of the year 2000 (Julian Days 990545 to 3912545).\n";
+    "The instant must lie from Julian Day 990545 to 3912545 (4000 years either side of 2000),\n"
+    "as for table. --jd, --time, --within and --min-diameter may use a decimal comma (2,5).\n";
 
 namespace {
 
@@ -105,7 +105,7 @@ LimbOptions ParseLimbOptions(int argc, char** argv) {
     }
   }
   o.first.Check();
-  CheckSeriesReach(o.first, 0, 1);
+  CheckInstants(o.first, o.first.JulianDay(), o.first.Option());
   return o;
 }
 
@@ -116,9 +116,12 @@ struct OnLimb {
 
 }  // namespace
 
+void ReadLimbOptions(int argc, char** argv) {
+  (void)ParseLimbOptions(argc, argv);
+}
+
 void Limb(int argc, char** argv) {
   const LimbOptions o = ParseLimbOptions(argc, argv);
-  std::signal(SIGPIPE, SIG_IGN);
   const std::vector<astro::LunarFeature> all = astro::ReadGazetteer(o.gazetteer);
   // A type the gazetteer does not know is a typing error, not an empty list.
   std::set<std::string> known;
@@ -127,7 +130,7 @@ void Limb(int argc, char** argv) {
     if (known.count(t) == 0) {
       std::string names;
       for (const std::string& k : known) names += (names.empty() ? "" : ", ") + k;
-      throw UsageError{"--type: no feature has the type \"" + t + "\"; the types: " + names};
+      throw UsageError{"--type: no feature has the type " + Quoted(t) + "; the types: " + names};
     }
   }
   const astro::PlanetTerms earth = astro::ReadEarthTerms(o.planetDir);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,19 @@ const Command Commands[] = {
     {"limb", &cli::LimbUsage, cli::Limb},
     {"render", &cli::RenderUsage, cli::StartRenderProgram},
 };
+
+// The commands' names for a message: "table", "extremes", ... or "render".
+std::string CommandNames() {
+  std::string names;
+  const std::size_t count = std::size(Commands);
+  for (std::size_t k = 0; k < count; ++k) {
+    if (k > 0) names += k + 1 == count ? " or " : ", ";
+    names += '"';
+    names += Commands[k].name;
+    names += '"';
+  }
+  return names;
+}
 
 // The usage of one command, or with none of every command; 1 when it cannot be written.
 int PrintUsage(const Command* only) {
@@ -66,7 +80,7 @@ int main(int argc, char** argv) {
   }
   if (chosen == nullptr) {
     return cli::Fail(2, command.empty()
-                            ? "missing command \"table\", \"extremes\" or \"render\" (see --help)"
+                            ? "missing command " + CommandNames() + " (see --help)"
                             : "unknown command " + cli::Quoted(command) + " (see --help)");
   }
   return cli::RunCommand(chosen->run, argc, argv);

@@ -95,27 +95,6 @@ struct TableOptions {
   std::int64_t jobs = 0;  // 0: as many as the process may use
 };
 
-// LAT,LON[,HEIGHT] in degrees and metres, each within its range; nothing otherwise.
-std::optional<astro::Observer> ParseObserver(std::string_view s) {
-  double v[3] = {0, 0, 0};
-  int n = 0;
-  for (std::size_t start = 0;; ++n) {
-    const std::size_t comma = s.find(',', start);
-    if (n == 3) return std::nullopt;
-    const auto number = ParseReal(s.substr(start, comma - start));
-    if (!number) return std::nullopt;
-    v[n] = *number;
-    if (comma == std::string_view::npos) break;
-    start = comma + 1;
-  }
-  if (n < 1 || !(v[0] >= -90 && v[0] <= 90) || !(v[1] >= -180 && v[1] <= 360) ||
-      !(v[2] >= -500 && v[2] <= 100000)) {
-    return std::nullopt;
-  }
-  return astro::Observer{static_cast<double>(v[0] * astro::DegToRad),
-                         static_cast<double>(v[1] * astro::DegToRad), v[2]};
-}
-
 // The observer's four columns for jd, each with its comma, from the row's geocentric values.
 char* PutObserverColumns(char* p, char* end, const astro::Observer& observer, double jd,
                          const astro::GeocentricMoon& geocentric) {
@@ -169,13 +148,7 @@ TableOptions ParseTableOptions(int argc, char** argv) {
       o.planetDir = std::string(v);
       if (o.planetDir.back() != '/') o.planetDir += '/';
     } else if (opt == "--observer") {
-      const auto v = args.Value();
-      o.observer = ParseObserver(v);
-      if (!o.observer) {
-        throw args.Bad(v,
-                       "LAT,LON[,HEIGHT]: latitude -90 to 90, longitude -180 to 360 (degrees, "
-                       "decimal point), height -500 to 100000 m");
-      }
+      o.observer = ObserverOption(args);
     } else if (opt == "--jobs") {
       o.jobs = args.WholeNumber(1, MaxJobs, "a whole number from 1 to 1024");
     } else {

@@ -19,62 +19,22 @@
 #include "astro/calendar.h"
 #include "astro/libration.h"
 #include "astro/obliquity.h"
+#include "svs_truth.h"
 
 using namespace astro;
 
 namespace {
 
-constexpr double Deg = std::numbers::pi / 180;
+using truth::OpenTruth;
+using truth::ReadSvs;
+using truth::SvsRow;
+using truth::Worst;
 
-std::ifstream OpenTruth(const char* name) {
-  std::ifstream in(std::string(TRUTH_DATA_DIR) + name);
-  EXPECT_TRUE(in) << "cannot read " << name;
-  return in;
-}
+constexpr double Deg = std::numbers::pi / 180;
 
 // a - b in degrees, reduced to [-180, 180].
 double DegreesApart(double a, double b) {
   return std::remainder(a - b, 360.0);
-}
-
-struct SvsRow {
-  std::string date;
-  double jd;
-  double phase;       // percent of the disc
-  double slon, slat;  // sub-solar point, degrees
-  double elon, elat;  // sub-Earth point: the total librations, degrees
-  double axisA;       // position angle from the north of J2000, degrees
-};
-
-std::vector<SvsRow> ReadSvs() {
-  static const std::array<const char*, 12> months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  std::ifstream in = OpenTruth("svs-moon-2021-weekly.txt");
-  std::vector<SvsRow> rows;
-  std::string line;
-  std::getline(in, line);  // the column names
-  while (std::getline(in, line)) {
-    std::istringstream s(line);
-    int day, year;
-    std::string month, time, ut;
-    double age, diam, dist, ra, dec;
-    SvsRow r;
-    s >> day >> month >> year >> time >> ut >> r.phase >> age >> diam >> dist >> ra >> dec >>
-        r.slon >> r.slat >> r.elon >> r.elat >> r.axisA;
-    const auto m = std::find(months.begin(), months.end(), month);
-    if (!s || m == months.end() || time != "00:00" || ut != "UT") {
-      ADD_FAILURE() << "unreadable row: " << line;
-      continue;
-    }
-    const std::chrono::year_month_day civil{std::chrono::year(year),
-                                            std::chrono::month(unsigned(m - months.begin()) + 1),
-                                            std::chrono::day(unsigned(day))};
-    // 1 January 1970, 0 h UT, is Julian Day 2440587.5.
-    r.jd = 2440587.5 + std::chrono::sys_days(civil).time_since_epoch().count();
-    r.date = line.substr(0, 11);
-    rows.push_back(r);
-  }
-  return rows;
 }
 
 struct HorizonsRow {
@@ -120,26 +80,6 @@ Instant At(double jd) {
   i.poleY = d.Pole.Y;
   return i;
 }
-
-// The largest deviation of one quantity and the row where it occurred.
-struct Worst {
-  Worst(const char* quantity, double largestAllowed) : what(quantity), limit(largestAllowed) {}
-  const char* what;
-  double limit;
-  double deviation = 0;
-  std::string where;
-  void Take(double d, const std::string& at) {
-    EXPECT_LE(std::fabs(d), limit) << what << " at " << at;
-    if (std::fabs(d) > deviation) {
-      deviation = std::fabs(d);
-      where = at;
-    }
-  }
-  ~Worst() {
-    std::printf("%-30s largest deviation %.4f (limit %.3f) at %s\n", what, deviation, limit,
-                where.c_str());
-  }
-};
 
 class AgainstSvs2021 : public testing::Test {
  protected:

@@ -19,52 +19,17 @@
 #include "astro/calendar.h"
 #include "astro/features.h"
 #include "astro/libration.h"
+#include "svs_truth.h"
 
 using namespace astro;
 
 namespace {
 
+using truth::ReadSvs;
+using truth::SvsRow;
+using truth::Worst;
+
 constexpr double Deg = std::numbers::pi / 180;
-
-struct SvsRow {
-  std::string date;
-  double jd;
-  double ra, dec;     // J2000, hours and degrees
-  double slon, slat;  // sub-solar point, degrees
-  double elon, elat;  // sub-Earth point, degrees
-  double axisA;       // position angle from the north of J2000, degrees
-};
-
-std::vector<SvsRow> ReadSvs() {
-  static const std::array<const char*, 12> months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  std::ifstream in(std::string(TRUTH_DATA_DIR) + "svs-moon-2021-weekly.txt");
-  EXPECT_TRUE(in);
-  std::vector<SvsRow> rows;
-  std::string line;
-  std::getline(in, line);  // the column names
-  while (std::getline(in, line)) {
-    std::istringstream s(line);
-    int day, year;
-    std::string month, time, ut;
-    double phase, age, diam, dist;
-    SvsRow r;
-    s >> day >> month >> year >> time >> ut >> phase >> age >> diam >> dist >> r.ra >> r.dec >>
-        r.slon >> r.slat >> r.elon >> r.elat >> r.axisA;
-    const auto m = std::find(months.begin(), months.end(), month);
-    if (!s || m == months.end() || time != "00:00" || ut != "UT") {
-      ADD_FAILURE() << "unreadable row: " << line;
-      continue;
-    }
-    const std::chrono::year_month_day civil{std::chrono::year(year),
-                                            std::chrono::month(unsigned(m - months.begin()) + 1),
-                                            std::chrono::day(unsigned(day))};
-    r.jd = 2440587.5 + std::chrono::sys_days(civil).time_since_epoch().count();
-    r.date = line.substr(0, 11);
-    rows.push_back(r);
-  }
-  return rows;
-}
 
 using Vec = std::array<double, 3>;
 
@@ -114,27 +79,6 @@ Oracle FromSvs(const SvsRow& r, double latDeg, double lonDeg) {
   o.rising = Dot(Cross(sun, v), pole) < 0;  // the Sun turns westwards about the pole
   return o;
 }
-
-// The largest deviation of one quantity.
-struct Worst {
-  Worst(std::string quantity, double largestAllowed)
-      : what(std::move(quantity)), limit(largestAllowed) {}
-  std::string what;
-  double limit;
-  double deviation = 0;
-  std::string where;
-  void Take(double d, const std::string& at) {
-    EXPECT_LE(std::fabs(d), limit) << what << " at " << at;
-    if (std::fabs(d) > deviation) {
-      deviation = std::fabs(d);
-      where = at;
-    }
-  }
-  ~Worst() {
-    std::printf("%-40s largest deviation %.4f (limit %.3f) at %s\n", what.c_str(), deviation, limit,
-                where.c_str());
-  }
-};
 
 }  // namespace
 

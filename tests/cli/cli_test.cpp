@@ -21,16 +21,10 @@
 namespace {
 
 using cli_test::Cli;
+using cli_test::Fields;
 using cli_test::Lines;
 using cli_test::Outcome;
 using fixture::ReadAll;
-
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> fields;
-  std::stringstream s(line);
-  for (std::string f; std::getline(s, f, ',');) fields.push_back(f);
-  return fields;
-}
 
 const char* const Header =
     "jd,datetime_mez,libration_l,libration_b,optical_l,optical_b,physical_l,physical_b,"
@@ -270,34 +264,59 @@ TEST(CliTable, AReaderThatGoesAwayEndsItQuietlyAndAFullDiskWithOne) {
 }
 
 TEST(CliTable, Help) {
-  const char* const tableTexts[] = {"usage: libration-cli table", "--planet-dir", "--jobs N",
-                                    "--observer LAT,LON", "moon_altitude", "subsolar_l",
-                                    "subsolar_b", "colongitude"};
+  // Texts of each command's part (table, extremes, feature, limb): a text is in the output
+  // exactly when the part of a command that holds it is shown.
+  const std::vector<std::vector<const char*>> parts = {
+      {"usage: libration-cli table", "--planet-dir", "--jobs N", "--observer LAT,LON",
+       "moon_altitude", "subsolar_l", "subsolar_b", "colongitude", "a long table shows"},
+      {"usage: libration-cli extremes", "--days N", "max_total", "limb_angle"},
+      {"usage: libration-cli feature", "--at LAT,LON", "--list [TEXT]", "mean_distance",
+       "--planet-dir", "--jobs N", "--observer LAT,LON", "moon_altitude", "a long series shows"},
+      {"usage: libration-cli limb", "--within DEG", "--min-diameter KM", "limb_distance",
+       "--planet-dir", "--observer LAT,LON"},
+  };
   // In every command's part: the decimal comma, the span of instants, -h.
   const char* const everyTexts[] = {"decimal comma", "990545 to 3912545", "--help, -h"};
-  const char* const extremesTexts[] = {"usage: libration-cli extremes", "--days N", "max_total",
-                                       "limb_angle"};
   const struct {
     const char* args;
-    bool table, extremes, whole;
+    std::vector<bool> shown;  // table, extremes, feature, limb
+    bool whole;
   } cases[] = {
-      {"--help", true, true, true},
-      {"-h", true, true, true},
-      {"table --help", true, false, false},
-      {"table --jd 1 -h", true, false, false},
-      {"extremes --help", false, true, false},
+      {"--help", {true, true, true, true}, true},
+      {"-h", {true, true, true, true}, true},
+      {"table --help", {true, false, false, false}, false},
+      {"table --jd 1 -h", {true, false, false, false}, false},
+      {"extremes --help", {false, true, false, false}, false},
+      {"feature --help", {false, false, true, false}, false},
+      {"feature Tycho --jd 2451545 -h", {false, false, true, false}, false},
+      {"limb -h", {false, false, false, true}, false},
+      {"limb --jd 2451545 --help", {false, false, false, true}, false},
   };
   for (const auto& c : cases) {
     const Outcome r = Cli(c.args);
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* text : tableTexts)
-      EXPECT_EQ(r.out.find(text) != std::string::npos, c.table) << c.args << ": " << text;
-    for (const char* text : extremesTexts)
-      EXPECT_EQ(r.out.find(text) != std::string::npos, c.extremes) << c.args << ": " << text;
+    for (const auto& part : parts) {
+      for (const char* text : part) {
+        bool expected = false;
+        for (std::size_t k = 0; k < parts.size(); ++k) {
+          for (const char* t : parts[k])
+            expected = expected || (c.shown[k] && t == std::string(text));
+        }
+        EXPECT_EQ(r.out.find(text) != std::string::npos, expected) << c.args << ": " << text;
+      }
+    }
     for (const char* text : everyTexts)
       EXPECT_NE(r.out.find(text), std::string::npos) << c.args << ": " << text;
     EXPECT_EQ(r.out.find("--version") != std::string::npos, c.whole) << c.args;
   }
+}
+
+TEST(Cli, AMissingCommandIsTheErrorThatNamesEveryCommand) {
+  const Outcome r = Cli("");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.out, "");
+  for (const char* command : {"\"table\"", "\"extremes\"", "\"feature\"", "\"limb\"", "\"render\""})
+    EXPECT_NE(r.err.find(command), std::string::npos) << command << ": " << r.err;
 }
 
 TEST(Cli, HelpAndVersionIntoAFullDiskExitWithOne) {
@@ -525,18 +544,18 @@ TEST(Cli, DaysAndTimesThatDoNotExistAreRefused) {
     const char* value;
     bool exists;
   } dates[] = {
-      {"31.2.2027", false},  {"29.2.2027", false},  {"29.2.1900", false},  {"31.4.2027", false},
-      {"5.10.1582", false},  {"14.10.1582", false}, {"0.1.2027", false},   {"29.2.2000", true},
-      {"29.2.1500", true},   {"29.2.1700", false},  {"4.10.1582", true},   {"15.10.1582", true},
-      {"29.2.-4", true},     {"29.2.-1", false},    {"31.12.2027", true},  {"30.4.2027", true},
+      {"31.2.2027", false}, {"29.2.2027", false},  {"29.2.1900", false}, {"31.4.2027", false},
+      {"5.10.1582", false}, {"14.10.1582", false}, {"0.1.2027", false},  {"29.2.2000", true},
+      {"29.2.1500", true},  {"29.2.1700", false},  {"4.10.1582", true},  {"15.10.1582", true},
+      {"29.2.-4", true},    {"29.2.-1", false},    {"31.12.2027", true}, {"30.4.2027", true},
   };
   const struct {
     const char* value;
     bool exists;
   } times[] = {
-      {"25.00", false}, {"24.00", false}, {"1.75", false}, {"1.60", false}, {"-1.00", false},
-      {"1,60", false},  {"23.59", true},  {"0.00", true},  {"1.5", true},   {"1.305", true},
-      {"23,595", true},
+      {"25.00", false}, {"24.00", false}, {"1.75", false},  {"1.60", false},
+      {"-1.00", false}, {"1,60", false},  {"23.59", true},  {"0.00", true},
+      {"1.5", true},    {"1.305", true},  {"23,595", true},
   };
   for (const char* command : {"table", "extremes --days 1", "render --out /nonexistent/x.gif"}) {
     for (const auto& d : dates) {
@@ -572,8 +591,9 @@ TEST(Cli, AValueWithALineFeedStaysOnTheOneLineOfTheMessage) {
       {"table --jd 2451545 \"$(printf -- '--x\\ny')\"",
        "libration-cli: \"--x\\ny\": unknown option (see --help)\n"},
       {"\"$(printf 'ta\\tble')\"", "libration-cli: unknown command \"ta\\tble\" (see --help)\n"},
-      {"table --jd '\"quoted\\'", "libration-cli: --jd: expected a Julian Day such as "
-                                  "2448724.5, got \"\\\"quoted\\\\\"\n"},
+      {"table --jd '\"quoted\\'",
+       "libration-cli: --jd: expected a Julian Day such as "
+       "2448724.5, got \"\\\"quoted\\\\\"\n"},
   };
   for (const auto& c : cases) {
     const Outcome r = Cli(c.args);
@@ -600,10 +620,9 @@ TEST(CliTable, ObserverLongitudesUpTo360AreTakenAsTheTextSays) {
 
 TEST(CliTable, AFileSizeLimitIsAFailedWriteWithAMessage) {
   fixture::ScratchDir dir;
-  const std::string cmd = "ulimit -f 8; '" + std::string(LIBRATION_CLI) +
-                          "' table --jd 2451545 --count 100000 >'" +
-                          (dir.Path() / "out.csv").string() + "' 2>'" +
-                          (dir.Path() / "err").string() + "'";
+  const std::string cmd =
+      "ulimit -f 8; '" + std::string(LIBRATION_CLI) + "' table --jd 2451545 --count 100000 >'" +
+      (dir.Path() / "out.csv").string() + "' 2>'" + (dir.Path() / "err").string() + "'";
   const int status = std::system(cmd.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
   EXPECT_EQ(ReadAll(dir.Path() / "err"), "libration-cli: standard output: File too large\n");

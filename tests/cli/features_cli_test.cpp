@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -21,17 +22,11 @@
 namespace {
 
 using cli_test::Cli;
+using cli_test::Fields;
 using cli_test::Lines;
 using cli_test::Outcome;
 
 constexpr double Deg = std::numbers::pi / 180;
-
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> fields;
-  std::stringstream s(line);
-  for (std::string f; std::getline(s, f, ',');) fields.push_back(f);
-  return fields;
-}
 
 const char* const FeatureHeader =
     "jd,datetime_mez,name,sun_elevation,sun_rising,distance,mean_distance,disc_x,disc_y,"
@@ -248,6 +243,10 @@ TEST(CliFeatures, WrongArgumentsExitWithTwoAndNoOutput) {
       {"feature Tycho --jd 990544.9", "--jd"},
       {"feature Tycho --jd 3912544 --step 0.5 --count 4", "--count"},
       {"limb --date 1.1.6001", "--date"},
+      {"feature Tycho --date 1.1.6001 --time 1.00", "--date"},
+      {"feature Tycho --jd 2451545 --observer 0,360.001", "--observer"},
+      {"limb --jd 3912545.01", "--jd"},
+      {"limb --jd 2451545 --observer 0,-180.001", "--observer"},
       {"feature --list --jd 2451545", "--list"},
       {"feature Tycho --jd 2451545 --color", "--color"},
       {"limb", "--jd"},
@@ -259,6 +258,28 @@ TEST(CliFeatures, WrongArgumentsExitWithTwoAndNoOutput) {
       {"limb --jd 2451545 --type crater,", "--type"},
       {"limb --jd 2451545 Tycho", "Tycho"},
   });
+}
+
+TEST(CliFeatures, NamesAndTypesInMessagesAreQuotedOnOneLine) {
+  // A name or type with a line feed, a carriage return or another control character is shown
+  // with C escapes, so that the message stays one line, as for every value of every command.
+  const struct {
+    std::string args, shown;
+  } cases[] = {
+      {"feature \"$(printf 'Tych\\001o')\" --jd 2451545", "no feature is named \"Tych\\x01o\""},
+      {"feature Tycho \"$(printf 'Hell\\ra')\" --jd 2451545", "\"Hell\\ra\": only one name"},
+      {"feature \"$(printf 'Copernic\\t')\" --jd 2451545", "no feature is named \"Copernic\\t\""},
+      {"feature --list \"$(printf 'x\\ny')\"", "no feature name contains \"x\\ny\""},
+      {"limb --jd 2451545 --type \"$(printf 'crater\\nx')\"", "the type \"crater\\nx\";"},
+  };
+  for (const auto& c : cases) {
+    const Outcome r = Cli(c.args);
+    EXPECT_EQ(r.exitCode, 2) << c.args;
+    EXPECT_EQ(r.out, "") << c.args;
+    EXPECT_NE(r.err.find(c.shown), std::string::npos) << c.args << ": " << r.err;
+    EXPECT_EQ(r.err.find_first_of("\r\t\x01"), std::string::npos) << c.args << ": " << r.err;
+    EXPECT_EQ(Lines(r.err).size(), 1u) << c.args << ": " << r.err;
+  }
 }
 
 TEST(CliFeatures, ADamagedOrMissingGazetteerIsAnErrorNamingFileAndLine) {
@@ -278,4 +299,79 @@ TEST(CliFeatures, ADamagedOrMissingGazetteerIsAnErrorNamingFileAndLine) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_NE(r.err.find(missing + ": No such file"), std::string::npos) << r.err;
+}
+
+TEST(CliFeatures, WithoutThePlanetaryFilesNothingGoesToStandardOutput) {
+  fixture::ScratchDir dir;  // no planetary files
+  for (const std::string args : {"feature Tycho --jd 2451545 --count 3",
+                                 "feature --at 0,0 --jd 2451545", "limb --jd 2451545"}) {
+    const Outcome r = Cli(args + " --planet-dir '" + dir.Path().string() + "'");
+    EXPECT_EQ(r.exitCode, 1) << args;
+    EXPECT_EQ(r.out, "") << args << ": not even the header";
+    EXPECT_EQ(r.err, "libration-cli: " + dir.Prefix() + "PLANETS.NDX: No such file or directory\n")
+        << args;
+  }
+  // A pair with more terms than the loader holds: its report, and still nothing on standard
+  // output (the table alone keeps its old line there).
+  auto index = fixture::EmptyIndex();
+  std::array<int, 18> counts{};
+  counts[0] = 2638;
+  fixture::SetRun(index, 3, 0, counts);
+  fixture::WritePair(dir, index, std::vector<fixture::Term>(2638, {1e-6, 0, 0}));
+  for (const std::string args : {"feature Tycho --jd 2451545", "limb --jd 2451545"}) {
+    const Outcome r = Cli(args + " --planet-dir '" + dir.Path().string() + "'");
+    EXPECT_EQ(r.exitCode, 1) << args;
+    EXPECT_EQ(r.out, "") << args;
+    EXPECT_NE(r.err.find("too many planetary terms"), std::string::npos) << args << ": " << r.err;
+  }
+}
+
+TEST(CliFeatures, AReaderThatHasGoneEndsThemQuietly) {
+  // Standard output a pipe whose reader is gone before the first write: the command ends at
+  // its first write, by SIGPIPE as the standard tools end (141 in the shell), without a word;
+  // also where the parent ignored SIGPIPE (trap '' PIPE), so that the write fails with EPIPE.
+  // Two billion rows would run for hours if the end did not come at once.
+  for (const char* args : {"feature Tycho --jd 2451545 --step 0.0001 --count 2000000000 --jobs 1",
+                           "feature Tycho --jd 2451545 --step 0.0001 --count 2000000000 --jobs 4",
+                           "feature --list", "limb --jd 2459327.5"}) {
+    for (const char* trap : {"", "trap '' PIPE; "}) {
+      SCOPED_TRACE(std::string(trap) + args);
+      fixture::ScratchDir logs;
+      const auto fifo = logs.Path() / "fifo", err = logs.Path() / "err";
+      // The fifo opened for reading and writing, then for writing, and the first closed: a
+      // pipe with no reader left, without a race.
+      const std::string cmd = std::string("mkfifo '") + fifo.string() + "' && exec 3<>'" +
+                              fifo.string() + "' 4>'" + fifo.string() + "' && exec 3<&- && " +
+                              trap + "timeout 60 '" + LIBRATION_CLI + "' " + args + " >&4 2>'" +
+                              err.string() + "'";
+      const int status = std::system(("bash -c \"" + cmd + "\"").c_str());
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 141) << status;
+      EXPECT_EQ(fixture::ReadAll(err), "");
+    }
+  }
+}
+
+TEST(CliFeatures, InstantsAtTheEndsOfTheSpanAndObserversUpTo360) {
+  // The ends of the span are computed, with numbers in every column.
+  for (const char* args :
+       {"feature Tycho --jd 990545", "feature Tycho --jd 3912544 --step 0.5 --count 3",
+        "limb --jd 990545", "limb --jd 3912545"}) {
+    const Outcome r = Cli(args);
+    ASSERT_EQ(r.exitCode, 0) << args << ": " << r.err;
+    EXPECT_GT(Lines(r.out).size(), 1u) << args;
+    for (const char* word : {"nan", "inf"}) EXPECT_EQ(r.out.find(word), std::string::npos) << args;
+  }
+  // The longitude 360 is the meridian 0, as the help text says and as for table.
+  const Outcome east = Cli("feature Tycho --jd 2451545 --observer 52.5,360"),
+                zero = Cli("feature Tycho --jd 2451545 --observer 52.5,0");
+  ASSERT_EQ(east.exitCode, 0) << east.err;
+  ASSERT_EQ(zero.exitCode, 0) << zero.err;
+  const auto a = Fields(Lines(east.out).at(1)), b = Fields(Lines(zero.out).at(1));
+  ASSERT_EQ(a.size(), 12u);
+  ASSERT_EQ(b.size(), 12u);
+  for (std::size_t k = 3; k < a.size(); ++k)
+    EXPECT_NEAR(std::stod(a[k]), std::stod(b[k]), 2e-6) << k;
+  const Outcome limb = Cli("limb --jd 2451545 --observer 52.5,360");
+  EXPECT_EQ(limb.exitCode, 0) << limb.err;
+  EXPECT_EQ(Lines(limb.out).size(), Lines(Cli("limb --jd 2451545 --observer 52.5,0").out).size());
 }

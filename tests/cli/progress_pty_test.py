@@ -38,6 +38,8 @@ with tempfile.TemporaryDirectory() as work:
     runs = [
         ("table", ["table", "--jd", "2451545", "--count", "300000", "--jobs", "1"], "-"),
         ("extremes", ["extremes", "--jd", "2451545", "--days", "80000"], "-"),
+        ("feature", ["feature", "Tycho", "--jd", "2451545", "--step", "0.001", "--count", "300000",
+                     "--jobs", "1"], "-"),
         ("render", ["render", "--date", "1.1.1990", "--batches", "200", "--size", "320x240", "--out"],
          os.path.join(work, "r.gif")),
     ]

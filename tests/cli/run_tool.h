@@ -40,6 +40,14 @@ inline std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// The comma-separated fields of a CSV line (no quoted fields).
+inline std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::stringstream s(line);
+  for (std::string f; std::getline(s, f, ',');) fields.push_back(f);
+  return fields;
+}
+
 // Wrong arguments: exit code 2, nothing on standard output, and one line on standard error
 // that names the option.
 struct UsageCase {

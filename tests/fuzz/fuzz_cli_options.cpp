@@ -28,9 +28,7 @@ void CheckDate(const std::string& word) {
   const auto date = cli::ParseDate(word);
   // The conversion back holds from Julian Day 0 on, far beyond the instants computed.
   if (!date || date->Year < -4712 || date->Year > 1000000) return;
-  astro::CalDate back;
-  double time = 0;
-  astro::CalendarDate(back, time, astro::JulianDay(*date, 12.0));
+  const astro::CalDate back = astro::CalendarDate(astro::JulianDay(*date, 12.0)).Date;
   if (back.Day != date->Day || back.Month != date->Month || back.Year != date->Year) {
     Fail("an accepted date is not one of the calendar", word);
   }
@@ -50,9 +48,10 @@ void CheckTime(const std::string& word) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   static void (*const readers[])(int, char**) = {cli::ReadTableOptions, cli::ReadExtremesOptions,
-                                                 cli::ReadRenderOptions};
-  static const char* const names[] = {"table", "extremes", "render"};
-  const std::size_t command = data[0] % 3;
+                                                 cli::ReadRenderOptions, cli::ReadFeatureOptions,
+                                                 cli::ReadLimbOptions};
+  static const char* const names[] = {"table", "extremes", "render", "feature", "limb"};
+  const std::size_t command = data[0] % 5;
   std::vector<std::string> words = {"libration-cli", names[command]};
   std::string word;
   for (std::size_t i = 1; i < size; ++i) {

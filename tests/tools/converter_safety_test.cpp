@@ -14,41 +14,16 @@
 #include <vector>
 
 #include "planet_converter.h"
+#include "converter_fixture.h"
 #include "planet_fixture.h"
 
 namespace {
 
+using converter_fixture::Convert;
+using converter_fixture::Outcome;
+using converter_fixture::SourceLines;
+using converter_fixture::WriteLines;
 using fixture::ReadAll;
-
-struct Outcome {
-  int exitCode;
-  std::string err;
-};
-
-Outcome Convert(const std::string& source, const std::filesystem::path& outDir) {
-  fixture::ScratchDir logs;
-  const std::string cmd = std::string("'") + MAKE_PLANET_FILES + "' '" + source + "' '" +
-                          outDir.string() + "' >/dev/null 2>'" + (logs.Path() / "err").string() +
-                          "'";
-  const int status = std::system(cmd.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(logs.Path() / "err")};
-}
-
-std::vector<std::string> SourceLines() {
-  std::ifstream in(VSOP87_SOURCE);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-void WriteLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
-  std::ofstream out(path, std::ios::binary);
-  for (const auto& line : lines) out << line << '\n';
-}
-
-}  // namespace
-
-namespace {
 
 // A source of one block of L with `count` tiny terms.
 void WriteSourceOfTerms(const std::filesystem::path& path, int count) {

@@ -13,10 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "converter_fixture.h"
 #include "planet_fixture.h"
 
 namespace {
 
+using converter_fixture::Convert;
+using converter_fixture::Outcome;
+using converter_fixture::SourceLines;
+using converter_fixture::WriteLines;
 using fixture::ReadAll;
 
 std::int16_t Int16(const std::string& bytes, std::size_t at) {
@@ -28,32 +33,6 @@ double Double(const std::string& bytes, std::size_t at) {
   std::uint64_t u = 0;
   for (int k = 7; k >= 0; --k) u = (u << 8) | static_cast<unsigned char>(bytes[at + k]);
   return std::bit_cast<double>(u);
-}
-
-struct Outcome {
-  int exitCode;
-  std::string err;
-};
-
-Outcome Convert(const std::string& source, const std::filesystem::path& outDir) {
-  fixture::ScratchDir logs;
-  const std::string cmd = std::string("'") + MAKE_PLANET_FILES + "' '" + source + "' '" +
-                          outDir.string() + "' >/dev/null 2>'" + (logs.Path() / "err").string() +
-                          "'";
-  const int status = std::system(cmd.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(logs.Path() / "err")};
-}
-
-std::vector<std::string> SourceLines() {
-  std::ifstream in(VSOP87_SOURCE);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-void WriteLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
-  std::ofstream out(path, std::ios::binary);
-  for (const auto& line : lines) out << line << '\n';
 }
 
 }  // namespace
