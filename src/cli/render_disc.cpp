@@ -174,7 +174,11 @@ DiscOptions ParseDiscOptions(int argc, char** argv) {
     }
   }
   o.first.Check();
-  CheckSeriesReach(o.first, o.step.value_or(1), o.animate ? o.count.value_or(DefaultCount) : 1);
+  const double frames = o.animate ? static_cast<double>(o.count.value_or(DefaultCount)) : 1;
+  CheckInstants(o.first,
+                static_cast<double>(static_cast<long double>(o.first.JulianDay()) +
+                                    (static_cast<long double>(frames) - 1) * o.step.value_or(1)),
+                "--count");
   if (o.out.empty()) throw UsageError{"--out: missing (the file to write)"};
   if (o.animate && !o.gif) throw UsageError{"--animate: needs a .gif file"};
   for (const auto& [given, name] :
