@@ -1,5 +1,7 @@
 #include "cli/cli_common.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -9,6 +11,7 @@
 #include <cstring>
 #include <csignal>
 #include <cstdlib>
+#include <thread>
 
 #include "astro/angles.h"
 #include "common/io_error.h"
@@ -389,6 +392,13 @@ char* PutFixed6(char* p, char* end, double v) {
   p += 6;
   *p++ = ',';
   return p;
+}
+
+std::int64_t UsableProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(CPU_COUNT(&set), 1);
+  return std::max<std::int64_t>(std::thread::hardware_concurrency(), 1);
 }
 
 }  // namespace cli

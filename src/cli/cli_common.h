@@ -139,4 +139,8 @@ char* PutZeroPadded(char* p, std::int64_t v, int width);
 // Appends v with six decimals and a comma; returns the new end.
 char* PutFixed6(char* p, char* end, double v);
 
+// The number of processors this process may run on (its affinity mask), at least 1: the default
+// number of threads of the commands that spread their rows.
+std::int64_t UsableProcessors();
+
 }  // namespace cli

@@ -165,11 +165,6 @@ FeatureOptions ParseFeatureOptions(int argc, char** argv) {
   return o;
 }
 
-std::int64_t UsableProcessors() {
-  const unsigned n = std::thread::hardware_concurrency();
-  return std::clamp<std::int64_t>(n == 0 ? 1 : n, 1, MaxJobs);
-}
-
 // The rows of the Julian Days jds[begin, end) for the point, appended to out.
 void FormRows(std::string& out, const std::vector<double>& jds, std::size_t begin, std::size_t end,
               const std::string& nameField, double lat, double lon, const astro::PlanetTerms& earth,
@@ -203,7 +198,7 @@ void FormRows(std::string& out, const std::vector<double>& jds, std::size_t begi
 
 void WriteSeries(Output& out, const FeatureOptions& o, const std::string& nameField, double lat,
                  double lon, const astro::PlanetTerms& earth) {
-  const std::int64_t jobs = o.jobs == 0 ? UsableProcessors() : o.jobs;
+  const std::int64_t jobs = o.jobs == 0 ? std::min(UsableProcessors(), MaxJobs) : o.jobs;
   Progress progress("feature", static_cast<double>(o.count));
   std::vector<double> jds;
   std::vector<std::string> parts;

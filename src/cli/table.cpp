@@ -1,6 +1,5 @@
 // libration-cli table: the display's computation for a series of instants, as CSV rows.
 
-#include <sched.h>
 
 #include <algorithm>
 #include <cmath>
@@ -105,13 +104,6 @@ char* PutObserverColumns(char* p, char* end, const astro::Observer& observer, do
     p = PutFixed6(p, end, v);
   }
   return p;
-}
-
-std::int64_t UsableProcessors() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(CPU_COUNT(&set), 1);
-  return std::max<std::int64_t>(std::thread::hardware_concurrency(), 1);
 }
 
 // Every row's Julian Day must be a number. One addition of the step moves the sum by at most
