@@ -529,8 +529,9 @@ void WriteThrough(common::AtomicFile& file, Writer write) {
   }
 }
 
+// The processors this process may use (taskset limits them), at most 64.
 std::int32_t Workers() {
-  return static_cast<std::int32_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 64u));
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(UsableProcessors(), 1, 64));
 }
 
 }  // namespace
