@@ -8,30 +8,29 @@
 #include <memory>
 
 #include "app/display.h"
-#include "app/testing.h"
+#include "app/run.h"
 #include "graphics/colours.h"
-#include "graphics/text.h"
+#include "graphics/screen.h"
 #include "platform/canvas.h"
 
 namespace {
 
 void BM_Batch(benchmark::State& state) {
-  auto canvas = std::make_unique<platform::Canvas>(1024, 768);
-  graphics::SetDrawCanvas(canvas.get());
-  graphics::SetScreenSize(1024, 768);
-  graphics::InitColourTable();
-  graphics::InitPalette();
-  graphics::SetTextFont("Courier", 10, 0);
-  app::SetCurrentInstant({1, 1, 1990}, 1.00);
-  app::SetTimeStep(0.05);
-  app::DrawLayout();
+  graphics::Screen screen(1024, 768);
+  screen.InitColourTable();
+  screen.InitPalette();
+  screen.SetTextFont("Courier", 10, 0);
+  app::Run run;
+  run.CurrentDate = {1, 1, 1990};
+  run.CurrentTime = 1.00;
+  run.TimeStep = 0.05;
+  app::DrawLayout(run, screen);
   for (auto _ : state) {
-    app::SetStepDelay(-1);
-    app::AdvanceBatch();
+    run.StepDelay = -1;
+    app::AdvanceBatch(run, screen);
     benchmark::ClobberMemory();
   }
-  state.counters["steps"] = app::StepsPerBatch(app::testing::TimeStep());
-  graphics::SetDrawCanvas(nullptr);
+  state.counters["steps"] = app::StepsPerBatch(run.TimeStep);
 }
 BENCHMARK(BM_Batch)->Unit(benchmark::kMillisecond);
 

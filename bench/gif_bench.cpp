@@ -34,12 +34,13 @@ std::uint32_t Mix(std::uint32_t x) {
 }
 
 // A screen like the program's: white, two framed panels, curves in blue and light red.
-void DrawTypicalScreen(platform::Canvas& canvas) {
+void DrawTypicalScreen(graphics::Screen& screen) {
+  platform::Canvas& canvas = screen.Canvas();
   canvas.SetBrushStyle(platform::BrushStyle::Solid);
-  canvas.SetBrushColour(graphics::ColourTable()[15]);
+  canvas.SetBrushColour(screen.ColourTable()[15]);
   canvas.FillRect(0, 0, Width, Height);
   canvas.SetPenWidth(1);
-  canvas.SetPenColour(graphics::ColourTable()[0]);
+  canvas.SetPenColour(screen.ColourTable()[0]);
   for (int panel = 0; panel < 2; ++panel) {
     const int left = 40 + panel * 620;
     canvas.Line(left, 100, left + 580, 100);
@@ -49,46 +50,44 @@ void DrawTypicalScreen(platform::Canvas& canvas) {
   }
   for (int i = 0; i < 4000; ++i) {
     const int panel = i & 1;
-    canvas.SetPenColour(graphics::ColourTable()[panel == 0 ? 1 : 12]);
+    canvas.SetPenColour(screen.ColourTable()[panel == 0 ? 1 : 12]);
     const int x = 60 + panel * 620 + static_cast<int>(Mix(static_cast<std::uint32_t>(i)) % 540);
     const int y = 120 + static_cast<int>(Mix(static_cast<std::uint32_t>(i) + 99991u) % 760);
     canvas.Line(x, y, x + 3, y + 2);
   }
 }
 
-void DrawRandomScreen(platform::Canvas& canvas) {
+void DrawRandomScreen(graphics::Screen& screen) {
+  platform::Canvas& canvas = screen.Canvas();
   for (int y = 0; y < Height; ++y) {
     for (int x = 0; x < Width; ++x) {
       const auto index = Mix(static_cast<std::uint32_t>(y * Width + x)) & 15u;
-      canvas.SetPixel(x, y, graphics::ColourTable()[index]);
+      canvas.SetPixel(x, y, screen.ColourTable()[index]);
     }
   }
 }
 
-std::unique_ptr<platform::Canvas> MakeScreen(bool random) {
-  auto canvas = std::make_unique<platform::Canvas>(Width, Height);
-  graphics::SetDrawCanvas(canvas.get());
-  graphics::SetScreenSize(Width, Height);
-  graphics::InitPalette();
+std::unique_ptr<graphics::Screen> MakeScreen(bool random) {
+  auto screen = std::make_unique<graphics::Screen>(Width, Height);
+  screen->InitPalette();
   if (random) {
-    DrawRandomScreen(*canvas);
+    DrawRandomScreen(*screen);
   } else {
-    DrawTypicalScreen(*canvas);
+    DrawTypicalScreen(*screen);
   }
-  return canvas;
+  return screen;
 }
 
 // The whole capture of the screen's top-left width x height pixels (1024 x 768 is the screen
 // the program is usually run on).
 void BM_CaptureScreen(benchmark::State& state) {
-  const auto canvas = MakeScreen(state.range(0) != 0);
+  const auto screen = MakeScreen(state.range(0) != 0);
   const auto right = static_cast<std::int32_t>(state.range(1)) - 1;
   const auto bottom = static_cast<std::int32_t>(state.range(2)) - 1;
   const std::string file = TempFile("gif_bench_capture.gif");
   for (auto _ : state) {
-    graphics::SaveScreenGif(file, 0, 0, right, bottom);
+    graphics::SaveScreenGif(*screen, file, 0, 0, right, bottom);
   }
-  graphics::SetDrawCanvas(nullptr);
   std::filesystem::remove(file);
 }
 BENCHMARK(BM_CaptureScreen)
@@ -100,15 +99,14 @@ BENCHMARK(BM_CaptureScreen)
 
 // The lookups alone, pixel by pixel and a scan line at a time, to tell their share of the capture.
 void BM_PixelColourIndexOfScreen(benchmark::State& state) {
-  const auto canvas = MakeScreen(state.range(0) != 0);
+  const auto screen = MakeScreen(state.range(0) != 0);
   for (auto _ : state) {
     std::int32_t sum = 0;
     for (int y = 0; y < Height; ++y) {
-      for (int x = 0; x < Width; ++x) sum += graphics::PixelColourIndex(x, y);
+      for (int x = 0; x < Width; ++x) sum += screen->PixelColourIndex(x, y);
     }
     benchmark::DoNotOptimize(sum);
   }
-  graphics::SetDrawCanvas(nullptr);
 }
 BENCHMARK(BM_PixelColourIndexOfScreen)
     ->ArgName("random")
@@ -117,17 +115,16 @@ BENCHMARK(BM_PixelColourIndexOfScreen)
     ->Unit(benchmark::kMillisecond);
 
 void BM_PixelColourIndexesOfScreen(benchmark::State& state) {
-  const auto canvas = MakeScreen(state.range(0) != 0);
+  const auto screen = MakeScreen(state.range(0) != 0);
   std::vector<std::uint8_t> row(Width);
   for (auto _ : state) {
     std::int32_t sum = 0;
     for (int y = 0; y < Height; ++y) {
-      graphics::PixelColourIndexes(0, y, Width, row.data());
+      screen->PixelColourIndexes(0, y, Width, row.data());
       sum += row[static_cast<std::size_t>(y % Width)];
     }
     benchmark::DoNotOptimize(sum);
   }
-  graphics::SetDrawCanvas(nullptr);
 }
 BENCHMARK(BM_PixelColourIndexesOfScreen)
     ->ArgName("random")

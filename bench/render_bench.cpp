@@ -24,11 +24,11 @@ std::string TempFile(const char* name) {
 void BM_RenderPicture(benchmark::State& state) {
   const std::string file = TempFile("render_bench_picture.gif");
   for (auto _ : state) {
-    platform::Canvas canvas(Width, Height);
-    app::RenderRun(canvas, Start, 1.00, 0.05, Batches, [&](std::int32_t batch) {
+    graphics::Screen screen(Width, Height);
+    app::RenderRun(screen, Start, 1.00, 0.05, Batches, [&](std::int32_t batch) {
       if (batch == Batches)
-        gif::GifWritePicture(file, graphics::GifColours(), graphics::PixelColourIndexes, 0, 0,
-                             Width, Height);
+        gif::GifWritePicture(file, graphics::GifColours(screen), graphics::ScreenPixels(screen), 0,
+                             0, Width, Height);
     });
   }
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
@@ -39,10 +39,10 @@ BENCHMARK(BM_RenderPicture)->Unit(benchmark::kMillisecond);
 // The s key's capture of the screen a year's run leaves, the program's typical picture.
 void BM_CaptureOfTheYearsScreen(benchmark::State& state) {
   const std::string file = TempFile("render_bench_capture.gif");
-  platform::Canvas canvas(Width, Height);
-  app::RenderRun(canvas, Start, 1.00, 0.05, Batches, [&](std::int32_t batch) {
+  graphics::Screen screen(Width, Height);
+  app::RenderRun(screen, Start, 1.00, 0.05, Batches, [&](std::int32_t batch) {
     if (batch < Batches) return;
-    for (auto _ : state) graphics::SaveScreenGif(file, 0, 0, Width - 1, Height - 1);
+    for (auto _ : state) graphics::SaveScreenGif(screen, file, 0, 0, Width - 1, Height - 1);
   });
   std::filesystem::remove(file);
 }
@@ -51,8 +51,8 @@ BENCHMARK(BM_CaptureOfTheYearsScreen)->Unit(benchmark::kMillisecond);
 void BM_RenderAnimation(benchmark::State& state) {
   const std::string file = TempFile("render_bench_animation.gif");
   for (auto _ : state) {
-    platform::Canvas canvas(Width, Height);
-    app::RenderAnimation(file, canvas, Start, 1.00, 0.05, Batches, 1, 10);
+    graphics::Screen screen(Width, Height);
+    app::RenderAnimation(file, screen, Start, 1.00, 0.05, Batches, 1, 10);
   }
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
   std::filesystem::remove(file);

@@ -1,6 +1,5 @@
 #include "app/configuration.h"
 
-#include "app/testing.h"
 #include "astro/libration.h"
 #include "platform/system.h"
 
@@ -10,30 +9,8 @@
 
 namespace app {
 
-namespace {
-
-Configuration State = ProgramConfiguration();
-
-}  // namespace
-
 Configuration ProgramConfiguration() {
   return {astro::PlanetDataDirectory, platform::ExecutablePath(), LIBRATION_HELP_DIR};
 }
-
-void Configure(const Configuration& configuration) {
-  State = configuration;
-}
-
-const Configuration& CurrentConfiguration() {
-  return State;
-}
-
-namespace testing {
-
-void ResetConfiguration() {
-  State = ProgramConfiguration();
-}
-
-}  // namespace testing
 
 }  // namespace app

@@ -20,8 +20,4 @@ struct Configuration {
 // installed with it (the build tree's for a program that is not installed).
 Configuration ProgramConfiguration();
 
-// Set at start, before the first run; until then the program's own holds.
-void Configure(const Configuration& configuration);
-const Configuration& CurrentConfiguration();
-
 }  // namespace app

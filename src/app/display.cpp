@@ -4,8 +4,6 @@
 #include <limits>
 #include <optional>
 
-#include "app/configuration.h"
-#include "app/testing.h"
 #include "astro/angles.h"
 #include "astro/libration.h"
 #include "astro/moon_physical.h"
@@ -13,7 +11,6 @@
 #include "graphics/colours.h"
 #include "graphics/eingabe.h"
 #include "graphics/gif_capture.h"
-#include "graphics/text.h"
 #include "graphics/world.h"
 #include "platform/system.h"
 
@@ -29,96 +26,38 @@ constexpr std::int64_t TickSliceMs = 40;
 // are always drawn whole in their tick, however slow the machine.
 constexpr std::int32_t MinStepsPerTick = 1100;
 
-// The run under way, its picture's panels and the results of its last step.
-struct DisplayState {
-  bool RunAborted = false;
-  bool Paused = false;
-  bool SingleStep = false;
-  std::int32_t StepDelay = 128;  // milliseconds
-  bool FirstPoint = true;
-  std::int32_t GifCounter = 0;
-  std::string AppBaseName;
-  astro::CalDate CurrentDate;
-  double CurrentTime = 0;  // hh.mm, MEZ
-  double TimeStep = 0;     // days
-  std::int32_t LeftPanelLeft = 0, LeftPanelRight = 0, RightPanelLeft = 0, RightPanelRight = 0;
-  std::int32_t PanelTop = 0, PanelBottom = 0;
-  std::int32_t LastPoleX = 0, LastPoleY = 0;
-  double PoleObliquityT = 0;  // the batch start's: the pole's obliquity stays for a batch
-  double MoonRightAscension = 0, MoonDeclination = 0;
-  astro::EphemerisResult CurrentEphemeris;
-  double PoleX = 0, PoleY = 0;
-  bool StartInProgress = false;
-  // The batch under way: whether there is one, how many of its steps are left and the Julian
-  // Day of its last step. Set when a batch starts, cleared at its end or when a step fails.
-  bool BatchRunning = false;
-  std::int32_t BatchStepsLeft = 0;
-  double BatchJd = 0;
-};
-
-DisplayState State;
-
-// Key codes of the keyboard buffer that a run reacts to.
-constexpr std::int32_t KeySlower = 13;  // cursor left
-constexpr std::int32_t KeyFaster = 14;  // cursor right
-constexpr std::int32_t KeyEscape = 27;
+// The keys a run acts on; the others do nothing.
+constexpr std::int32_t KeySlower = frame::KeyCode::CursorLeft;
+constexpr std::int32_t KeyFaster = frame::KeyCode::CursorRight;
+constexpr std::int32_t KeyEscape = frame::KeyCode::Escape;
 constexpr std::int32_t KeySingleStep = 'e';
 constexpr std::int32_t KeyPause = 'p';
 constexpr std::int32_t KeySave = 's';
 
-void LeftPanel() {
-  graphics::SetViewport(State.LeftPanelLeft, State.LeftPanelRight, State.PanelTop,
-                        State.PanelBottom);
-  graphics::SetWorld(-10, 10, -10, 10);
+void LeftPanel(const Run& run, graphics::Screen& screen) {
+  screen.SetViewport(run.Layout.LeftPanelLeft, run.Layout.LeftPanelRight, run.Layout.PanelTop,
+                     run.Layout.PanelBottom);
+  screen.SetWorld(-10, 10, -10, 10);
 }
 
-void RightPanel() {
-  graphics::SetViewport(State.RightPanelLeft, State.RightPanelRight, State.PanelTop,
-                        State.PanelBottom);
-  graphics::SetWorld(-2, 2, -2, 2);
+void RightPanel(const Run& run, graphics::Screen& screen) {
+  screen.SetViewport(run.Layout.RightPanelLeft, run.Layout.RightPanelRight, run.Layout.PanelTop,
+                     run.Layout.PanelBottom);
+  screen.SetWorld(-2, 2, -2, 2);
 }
 
-void SavePicture() {
+void SavePicture(Run& run, const graphics::Screen& screen) {
   // Two thousand million pictures are out of reach; the guard only keeps the count defined.
-  if (State.GifCounter == std::numeric_limits<std::int32_t>::max()) return;
-  ++State.GifCounter;
-  graphics::SaveScreenGif(PictureFileName(State.GifCounter), 0, 0, graphics::MaxX(),
-                          graphics::MaxY());
+  if (run.GifCounter == std::numeric_limits<std::int32_t>::max()) return;
+  ++run.GifCounter;
+  graphics::SaveScreenGif(screen, PictureFileName(run.AppBaseName, run.GifCounter), 0, 0,
+                          screen.MaxX(), screen.MaxY());
 }
 
 }  // namespace
 
-void SelectLeftPanel() {
-  LeftPanel();
-}
-
-void SetCurrentInstant(const astro::CalDate& date, double time) {
-  State.CurrentDate = date;
-  State.CurrentTime = time;
-}
-void SetTimeStep(double timeStep) {
-  State.TimeStep = timeStep;
-}
-void SetStepDelay(std::int32_t milliseconds) {
-  State.StepDelay = milliseconds;
-}
-void SetRunAborted(bool aborted) {
-  State.RunAborted = aborted;
-}
-bool StartInProgress() {
-  return State.StartInProgress;
-}
-void SetStartInProgress(bool inProgress) {
-  State.StartInProgress = inProgress;
-}
-const std::string& AppBaseName() {
-  return State.AppBaseName;
-}
-void SetAppBaseName(const std::string& name) {
-  State.AppBaseName = name;
-}
-void SetGifCounter(std::int32_t count) {
-  State.GifCounter = count;
+void SelectLeftPanel(const Run& run, graphics::Screen& screen) {
+  LeftPanel(run, screen);
 }
 
 std::int32_t StepsPerBatch(double timeStep) {
@@ -138,241 +77,222 @@ std::string DateText(const astro::CalDate& date) {
          graphics::FormatReal(date.Year, 4);
 }
 
-std::string PictureFileName(std::int32_t number) {
+std::string PictureFileName(const std::string& baseName, std::int32_t number) {
   std::string digits = std::to_string(number);
   if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
-  return State.AppBaseName + digits + ".gif";
+  return baseName + digits + ".gif";
 }
 
-void PoleDirection(double& x, double& y) {
-  const astro::PolePosition pole =
-      astro::PoleDirection(State.CurrentEphemeris, State.MoonRightAscension,
-                           State.MoonDeclination, astro::EclipticRotation(State.PoleObliquityT));
-  x = pole.X;
-  y = pole.Y;
-}
-
-void DrawLayout() {
+void DrawLayout(Run& run, graphics::Screen& screen) {
   using namespace graphics;
-  SetLineWidth(3);
-  SetFillStyle(255, WhiteIndex, WhiteIndex);
-  FillBox(0, 0, MaxX(), MaxY());
-  SetTextBackground(WhiteIndex);
+  screen.SetLineWidth(3);
+  screen.SetFillStyle(255, WhiteIndex, WhiteIndex);
+  screen.FillBox(0, 0, screen.MaxX(), screen.MaxY());
+  screen.SetTextBackground(WhiteIndex);
 
-  State.LeftPanelLeft = 0;
-  State.LeftPanelRight = MaxX() / 2 - 10;
-  State.PanelTop = MaxY() / 2 - MaxX() / 4 + 5;
-  State.PanelBottom = MaxY() / 2 + MaxX() / 4 - 5;
-  State.RightPanelLeft = MaxX() / 2 + 10;
-  State.RightPanelRight = MaxX();
+  const std::int32_t maxX = screen.MaxX(), maxY = screen.MaxY();
+  run.Layout.LeftPanelLeft = 0;
+  run.Layout.LeftPanelRight = maxX / 2 - 10;
+  run.Layout.PanelTop = maxY / 2 - maxX / 4 + 5;
+  run.Layout.PanelBottom = maxY / 2 + maxX / 4 - 5;
+  run.Layout.RightPanelLeft = maxX / 2 + 10;
+  run.Layout.RightPanelRight = maxX;
 
-  LeftPanel();
-  DrawXAxis("l in Grad ", DarkGreyIndex, DarkGreyIndex, 0, 0, -10, 10, 2, 1);
-  DrawYAxis("b in Grad ", DarkGreyIndex, DarkGreyIndex, 0, 0, -10, 10, 2, 1);
-  RightPanel();
-  DrawXAxis("l in Grad ", DarkGreyIndex, DarkGreyIndex, 0, 0, -2, 2, 0.5, 1);
-  DrawYAxis("b in Grad ", DarkGreyIndex, DarkGreyIndex, 0, 0, -2, 2, 0.5, 1);
+  LeftPanel(run, screen);
+  screen.DrawXAxis("l in Grad ", DarkGreyIndex, DarkGreyIndex, 0, 0, -10, 10, 2, 1);
+  screen.DrawYAxis("b in Grad ", DarkGreyIndex, DarkGreyIndex, 0, 0, -10, 10, 2, 1);
+  RightPanel(run, screen);
+  screen.DrawXAxis("l in Grad ", DarkGreyIndex, DarkGreyIndex, 0, 0, -2, 2, 0.5, 1);
+  screen.DrawYAxis("b in Grad ", DarkGreyIndex, DarkGreyIndex, 0, 0, -2, 2, 0.5, 1);
 
-  SetTextJustify(1, 0);
-  WriteText(MaxX() / 2, 2 * CharHeight(), "Libration des Mondes", BlackIndex);
-  WriteText(MaxX() / 2, 3 * CharHeight(), "====================", BlackIndex);
-  WriteText(MaxX() / 2, 4 * CharHeight(), "(berechnet mit Meeus-Routinen)", BlackIndex);
-  WriteText(MaxX() / 4, 7 * CharHeight(), "selenogr. Position der Scheibenmitte", BrownIndex);
-  WriteText((3 * MaxX()) / 4, 7 * CharHeight(), "Nordpol rel. zum Ekliptikpol", RedIndex);
-  SetTextJustify(0, 0);
+  const std::int32_t ch = screen.CharHeight();
+  screen.SetTextJustify(1, 0);
+  screen.WriteText(maxX / 2, 2 * ch, "Libration des Mondes", BlackIndex);
+  screen.WriteText(maxX / 2, 3 * ch, "====================", BlackIndex);
+  screen.WriteText(maxX / 2, 4 * ch, "(berechnet mit Meeus-Routinen)", BlackIndex);
+  screen.WriteText(maxX / 4, 7 * ch, "selenogr. Position der Scheibenmitte", BrownIndex);
+  screen.WriteText((3 * maxX) / 4, 7 * ch, "Nordpol rel. zum Ekliptikpol", RedIndex);
+  screen.SetTextJustify(0, 0);
 
-  WriteText(CharWidth(), MaxY() - 6 * CharHeight(), " von: " + DateText(State.CurrentDate),
-            BlackIndex);
+  screen.WriteText(screen.CharWidth(), maxY - 6 * ch, " von: " + DateText(run.CurrentDate),
+                   BlackIndex);
 
-  State.StepDelay = 128;
-  State.FirstPoint = true;
+  run.StepDelay = 128;
+  run.FirstPoint = true;
   // A new run never goes on with the old run's batch.
-  State.BatchRunning = false;
+  run.Batch.Running = false;
 }
 
 namespace {
 
-void StartBatch() {
-  State.BatchJd = astro::JulianDay(State.CurrentDate, State.CurrentTime);
-  State.PoleObliquityT = astro::JulianCenturies(State.BatchJd);
-  State.BatchStepsLeft = StepsPerBatch(State.TimeStep);
-  State.BatchRunning = true;
+// The planetary files are looked at here, once a batch: a failure leaves no batch under way.
+void StartBatch(Run& run) {
+  run.Planets.Current();
+  BatchState& batch = run.Batch;
+  batch.Jd = astro::JulianDay(run.CurrentDate, run.CurrentTime);
+  batch.PoleObliquityT = astro::JulianCenturies(batch.Jd);
+  batch.StepsLeft = StepsPerBatch(run.TimeStep);
+  batch.StartedMs = platform::MonotonicMs();
+  batch.Running = true;
 }
 
-void DrawStep() {
+void DrawStep(Run& run, graphics::Screen& screen) {
   using namespace graphics;
-  LeftPanel();
-  const double jd = State.BatchJd + State.TimeStep;
+  BatchState& batch = run.Batch;
+  LeftPanel(run, screen);
+  const double jd = batch.Jd + run.TimeStep;
   const astro::DisplayInstant instant = astro::DisplayInstantAt(
-      astro::JulianCenturies(jd), State.PoleObliquityT, CurrentConfiguration().PlanetDirectory);
-  State.MoonRightAscension = instant.Moon.RightAscension;
-  State.MoonDeclination = instant.Moon.Declination;
-  State.CurrentEphemeris = instant.Moon.Ephemeris;
-  State.BatchJd = jd;
-  --State.BatchStepsLeft;
+      astro::JulianCenturies(jd), batch.PoleObliquityT, run.Planets.Terms());
+  batch.Jd = jd;
+  --batch.StepsLeft;
   const astro::CivilTime civil = astro::CalendarDate(jd);
-  State.CurrentDate = civil.Date;
-  State.CurrentTime = civil.Time;
-  SetLineWidth(1);
-  const std::int32_t x = WorldX(astro::Degrees(State.CurrentEphemeris.LibrationL));
-  const std::int32_t y = WorldY(astro::Degrees(State.CurrentEphemeris.LibrationB));
-  if (State.FirstPoint)
-    MoveTo(x, y);
+  run.CurrentDate = civil.Date;
+  run.CurrentTime = civil.Time;
+  screen.SetLineWidth(1);
+  const std::int32_t x = screen.WorldX(astro::Degrees(instant.Moon.Ephemeris.LibrationL));
+  const std::int32_t y = screen.WorldY(astro::Degrees(instant.Moon.Ephemeris.LibrationB));
+  if (run.FirstPoint)
+    screen.MoveTo(x, y);
   else
-    LineTo(x, y, BlueIndex);
+    screen.LineTo(x, y, BlueIndex);
 
-  State.PoleX = instant.Pole.X;
-  State.PoleY = instant.Pole.Y;
-  RightPanel();
-  SetLineWidth(1);
-  const std::int32_t px = WorldX(State.PoleX);
-  const std::int32_t py = WorldY(State.PoleY);
-  if (!State.FirstPoint) DrawLine(State.LastPoleX, State.LastPoleY, px, py, LightRedIndex);
-  State.LastPoleX = px;
-  State.LastPoleY = py;
-  State.FirstPoint = false;
+  RightPanel(run, screen);
+  screen.SetLineWidth(1);
+  const std::int32_t px = screen.WorldX(instant.Pole.X);
+  const std::int32_t py = screen.WorldY(instant.Pole.Y);
+  if (!run.FirstPoint) screen.DrawLine(run.LastPoleX, run.LastPoleY, px, py, LightRedIndex);
+  run.LastPoleX = px;
+  run.LastPoleY = py;
+  run.FirstPoint = false;
 }
 
 // Draws the batch's remaining steps, or, past MinStepsPerTick, as many as fit before `until`
 // on the monotonic clock (none: no limit); true when all are drawn. A failing step ends the
 // batch: the next one starts from the last completed step.
-bool DrawSteps(std::optional<std::int64_t> until) {
+bool DrawSteps(Run& run, graphics::Screen& screen, std::optional<std::int64_t> until) {
   try {
-    for (std::int32_t drawn = 1; State.BatchStepsLeft > 0; ++drawn) {
-      DrawStep();
-      if (until && State.BatchStepsLeft > 0 && drawn >= MinStepsPerTick &&
+    for (std::int32_t drawn = 1; run.Batch.StepsLeft > 0; ++drawn) {
+      DrawStep(run, screen);
+      if (until && run.Batch.StepsLeft > 0 && drawn >= MinStepsPerTick &&
           platform::MonotonicMs() >= *until)
         return false;
     }
   } catch (...) {
-    State.BatchRunning = false;
+    run.Batch.Running = false;
     throw;
   }
   return true;
 }
 
-void WriteEndDate() {
-  using namespace graphics;
-  WriteText(CharWidth(), MaxY() - 5 * CharHeight(), " bis: " + DateText(State.CurrentDate),
-            BlackIndex);
+void WriteEndDate(const Run& run, graphics::Screen& screen) {
+  screen.WriteText(screen.CharWidth(), screen.MaxY() - 5 * screen.CharHeight(),
+                   " bis: " + DateText(run.CurrentDate), graphics::BlackIndex);
 }
 
 // Goes on with the batch under way, for at most until `until`; true when it is over, its end
 // date line written and its wait made.
-bool ContinueBatch(std::int64_t until) {
-  if (!State.BatchRunning) return true;
-  if (!DrawSteps(until)) return false;
-  State.BatchRunning = false;
-  WriteEndDate();
+bool ContinueBatch(Run& run, graphics::Screen& screen, std::int64_t until) {
+  if (!run.Batch.Running) return true;
+  if (!DrawSteps(run, screen, until)) return false;
+  run.Batch.Running = false;
+  WriteEndDate(run, screen);
   // The wait still lets no tick run, but the window answers meanwhile: it repaints, keys reach
   // the buffer for the next tick, Ctrl+C ends the program.
-  platform::DelayHandlingEvents(State.StepDelay);
+  platform::DelayHandlingEvents(run.StepDelay);
   return true;
+}
+
+bool LongBatchUnderWay(const Run& run) {
+  return run.Batch.Running && platform::MonotonicMs() - run.Batch.StartedMs > run.LongBatchMs;
 }
 
 }  // namespace
 
-void AdvanceBatch() {
-  StartBatch();
-  DrawSteps(std::nullopt);
-  State.BatchRunning = false;
-  WriteEndDate();
-  graphics::DelayMs(State.StepDelay);
+void AdvanceBatch(Run& run, graphics::Screen& screen) {
+  StartBatch(run);
+  DrawSteps(run, screen, std::nullopt);
+  run.Batch.Running = false;
+  WriteEndDate(run, screen);
+  graphics::DelayMs(run.StepDelay);
 }
 
-void PauseOn() {
-  State.Paused = true;
-}
-void PauseOff() {
-  State.Paused = false;
-}
-
-void TickStep() {
-  if (!frame::RunActive()) frame::StartHook();
-  if (State.RunAborted) {
+void TickStep(Run& run, graphics::Screen& screen, frame::KeyBuffer& keys,
+              const StartFunction& start) {
+  if (!run.Active) start(run, screen);
+  if (run.Aborted) {
     // An Esc whose start found the drawing window inactive is tried again here, but never
     // from a tick that arrives while a start is asking its questions.
-    if (!State.StartInProgress) frame::StartHook();
-    if (State.RunAborted) return;
+    if (!run.StartInProgress) start(run, screen);
+    if (run.Aborted) return;
   }
-  if (!frame::RunActive()) return;
+  if (!run.Active) return;
   std::int64_t sliceEnd = platform::MonotonicMs() + TickSliceMs;
-  // Keys wait for the end of the batch under way, as they would if it had taken one tick.
-  if (!ContinueBatch(sliceEnd)) return;
-  if (frame::KeyAvailable() && State.Paused) {
-    PauseOff();
-    frame::ReadKeyCode();
+  // Keys wait for the end of the batch under way, as they would if it had taken one tick; only
+  // a long batch can be paused (any key goes on with it) or ended by Esc.
+  std::int32_t key = -1;  // none taken yet
+  if (LongBatchUnderWay(run)) {
+    if (run.Paused) {
+      if (!keys.Available()) {
+        frame::TicksWaitForKey();
+        return;
+      }
+      run.Paused = false;
+      keys.Read();
+    } else {
+      const std::int32_t urgent = keys.TakeFirstOf({KeyEscape, KeyPause});
+      if (urgent == KeyPause) {
+        run.Paused = true;
+        frame::TicksWaitForKey();
+        return;
+      }
+      if (urgent == KeyEscape) {
+        run.Batch.Running = false;
+        key = KeyEscape;
+      }
+    }
   }
-  // Nothing can happen before the next key: no ticks until then.
-  if (State.Paused || (State.SingleStep && !frame::KeyAvailable())) {
-    frame::TicksWaitForKey();
-    return;
+  if (key < 0) {
+    if (!ContinueBatch(run, screen, sliceEnd)) return;
+    if (keys.Available() && run.Paused) {
+      run.Paused = false;
+      keys.Read();
+    }
+    // Nothing can happen before the next key: no ticks until then.
+    if (run.Paused || (run.SingleStep && !keys.Available())) {
+      frame::TicksWaitForKey();
+      return;
+    }
+    key = keys.Read();
   }
 
   const std::int64_t beforeAction = platform::MonotonicMs();
-  switch (frame::ReadKeyCode()) {
+  switch (key) {
     case KeySlower:
-      State.StepDelay = SlowerDelay(State.StepDelay);
+      run.StepDelay = SlowerDelay(run.StepDelay);
       break;
     case KeyFaster:
-      if (State.StepDelay > 1) State.StepDelay /= 2;
+      if (run.StepDelay > 1) run.StepDelay /= 2;
       break;
     case KeyEscape:
-      State.RunAborted = true;
-      frame::StartHook();
+      run.Aborted = true;
+      start(run, screen);
       break;
     case KeySingleStep:
-      State.SingleStep = !State.SingleStep;
+      run.SingleStep = !run.SingleStep;
       break;
     case KeyPause:
-      PauseOn();
+      run.Paused = true;
       break;
     case KeySave:
-      SavePicture();
+      SavePicture(run, screen);
       break;
     default:
       break;
   }
   // A new run's questions or a saved picture do not eat into the batch's share of the tick.
   sliceEnd += platform::MonotonicMs() - beforeAction;
-  StartBatch();
-  ContinueBatch(sliceEnd);
+  StartBatch(run);
+  ContinueBatch(run, screen, sliceEnd);
 }
-
-namespace testing {
-
-void ResetDisplay() {
-  State = DisplayState{};
-}
-bool RunAborted() {
-  return State.RunAborted;
-}
-bool Paused() {
-  return State.Paused;
-}
-bool SingleStep() {
-  return State.SingleStep;
-}
-std::int32_t StepDelay() {
-  return State.StepDelay;
-}
-std::int32_t GifCounter() {
-  return State.GifCounter;
-}
-astro::CalDate CurrentDate() {
-  return State.CurrentDate;
-}
-double CurrentTime() {
-  return State.CurrentTime;
-}
-double TimeStep() {
-  return State.TimeStep;
-}
-Panels PanelBounds() {
-  return {State.LeftPanelLeft,   State.LeftPanelRight, State.RightPanelLeft,
-          State.RightPanelRight, State.PanelTop,       State.PanelBottom};
-}
-
-}  // namespace testing
 
 }  // namespace app

@@ -2,8 +2,7 @@
 #include <string_view>
 
 #include "app/configuration.h"
-#include "app/display.h"
-#include "app/start_run.h"
+#include "app/program.h"
 #include "frame/fenster_graf.h"
 
 namespace {
@@ -38,7 +37,11 @@ int main(int argc, char** argv) {
     if (first == "--version") return Print("libration " LIBRATION_VERSION "\n") ? 0 : 1;
     if (first == "--help") return Print(Usage) ? 0 : 1;
   }
-  // The files of the build or install, and this very program.
-  app::Configure(app::ProgramConfiguration());
-  return frame::RunProgram(argc, argv, app::StartRun, app::TickStep);
+  // The files of the build or install, and this very program. The tick owns the display's
+  // state for the whole life of the program.
+  return frame::RunProgram(argc, argv,
+                           [program = app::Program(app::ProgramConfiguration())](
+                               graphics::Screen& screen, frame::KeyBuffer& keys) mutable {
+                             app::ProgramTick(program, screen, keys);
+                           });
 }

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "app/display.h"
+#include "app/run.h"
 #include "frame/fenster_graf.h"
 #include "gif/gif_writer.h"
 #include "graphics/colours.h"
 #include "graphics/gif_capture.h"
-#include "graphics/text.h"
 
 namespace app {
 
@@ -20,10 +20,11 @@ namespace {
 constexpr std::int32_t NoWait = -1;
 
 // The whole screen's colour indexes, row by row, as the GIF capture reads them.
-std::vector<std::uint8_t> ScreenIndexes(std::int32_t width, std::int32_t height) {
+std::vector<std::uint8_t> ScreenIndexes(const graphics::Screen& screen, std::int32_t width,
+                                        std::int32_t height) {
   std::vector<std::uint8_t> indexes(static_cast<std::size_t>(width) * height);
   for (std::int32_t y = 0; y < height; ++y)
-    graphics::PixelColourIndexes(0, y, width, indexes.data() + static_cast<std::size_t>(y) * width);
+    screen.PixelColourIndexes(0, y, width, indexes.data() + static_cast<std::size_t>(y) * width);
   return indexes;
 }
 
@@ -71,81 +72,81 @@ std::int32_t UnusedIndex(const std::vector<std::uint8_t>& before,
 
 }  // namespace
 
-void RenderRun(platform::Canvas& canvas, const astro::CalDate& date, double time, double step,
+void RenderRun(graphics::Screen& screen, const astro::CalDate& date, double time, double step,
                std::int32_t batches, const std::function<void(std::int32_t)>& afterBatch,
-               const std::function<void()>& afterLayout) {
-  graphics::DrawingSurface surface(canvas);
-  // What the drawing window's creation and the program's start do to the kernel.
-  graphics::MeasureCharSize();
-  graphics::MoveTextCursor(graphics::CharWidth(), graphics::CharHeight());
-  graphics::InitColourTable();
-  frame::InitGraphics("Courier", 10, 0);
+               const std::string& planetDirectory, const AfterLayout& afterLayout) {
+  // What the drawing window's creation and the program's start do to the screen.
+  screen.MeasureCharSize();
+  screen.MoveTextCursor(screen.CharWidth(), screen.CharHeight());
+  screen.InitColourTable();
+  frame::InitGraphics(screen, "Courier", 10, 0);
   // The first start of a run, with its parameters given as by a parameter file: the one-time
   // initialisation clears the screen, and so does the start of the run itself.
-  graphics::InitPalette();
-  graphics::ClearScreen();
-  SetCurrentInstant(date, time);
-  SetTimeStep(step);
-  graphics::ClearScreen();
-  DrawLayout();
-  SetStepDelay(NoWait);
-  if (afterLayout) afterLayout();
+  screen.InitPalette();
+  screen.ClearScreen();
+  Run run;
+  run.Planets.SetDirectory(planetDirectory);
+  run.CurrentDate = date;
+  run.CurrentTime = time;
+  run.TimeStep = step;
+  screen.ClearScreen();
+  DrawLayout(run, screen);
+  run.StepDelay = NoWait;
+  if (afterLayout) afterLayout(run, screen);
   if (afterBatch) afterBatch(0);
   for (std::int32_t k = 1; k <= batches; ++k) {
-    AdvanceBatch();
+    AdvanceBatch(run, screen);
     if (afterBatch) afterBatch(k);
   }
 }
 
-void RenderAnimation(const std::string& name, platform::Canvas& canvas, const astro::CalDate& date,
+void RenderAnimation(const std::string& name, graphics::Screen& screen, const astro::CalDate& date,
                      double time, double step, std::int32_t batches, std::int32_t every,
                      std::int32_t delayCentiseconds,
                      const std::function<void(std::int32_t)>& afterBatch,
-                     const std::function<void()>& afterLayout) {
-  const std::int32_t width = canvas.Width(), height = canvas.Height();
+                     const std::string& planetDirectory, const AfterLayout& afterLayout) {
+  const std::int32_t width = screen.Canvas().Width(), height = screen.Canvas().Height();
   every = std::max(every, 1);
   std::optional<gif::GifAnimation> animation;
   std::vector<std::uint8_t> shown;
-  RenderRun(
-      canvas, date, time, step, batches,
-      [&](std::int32_t batch) {
-        if (afterBatch) afterBatch(batch);
-        if (batch == 0) {
-          // The palette is in force once the layout is drawn.
-          animation.emplace(name, width, height, graphics::GifColours(), delayCentiseconds);
-          if (batches > 0) return;
-        } else if (batch % every != 0 && batch != batches) {
-          return;
-        }
-        std::vector<std::uint8_t> screen = ScreenIndexes(width, height);
-        if (shown.empty()) {
-          animation->AddFrame(
-              0, 0, width, height,
-              [&](std::int32_t x, std::int32_t y, std::int32_t count, std::uint8_t* row) {
-                const std::uint8_t* from = screen.data() + static_cast<std::size_t>(y) * width + x;
-                std::copy(from, from + count, row);
-              });
-        } else {
-          // Inside the changed rectangle the pixels that stay are transparent: long runs of one
-          // index, which the encoder packs into few codes.
-          const Rectangle r = ChangedRectangle(shown, screen, width, height);
-          const std::int32_t transparent = UnusedIndex(shown, screen, r, width);
-          animation->AddFrame(
-              r.Left, r.Top, r.Width, r.Height,
-              [&](std::int32_t x, std::int32_t y, std::int32_t count, std::uint8_t* row) {
-                const std::size_t at = static_cast<std::size_t>(y) * width + x;
-                for (std::int32_t i = 0; i < count; ++i) {
-                  const std::uint8_t now = screen[at + i];
-                  row[i] = now == shown[at + i] && transparent >= 0
-                               ? static_cast<std::uint8_t>(transparent)
-                               : now;
-                }
-              },
-              transparent);
-        }
-        shown = std::move(screen);
-      },
-      afterLayout);
+  const auto frame = [&](std::int32_t batch) {
+    if (afterBatch) afterBatch(batch);
+    if (batch == 0) {
+      // The palette is in force once the layout is drawn.
+      animation.emplace(name, width, height, graphics::GifColours(screen), delayCentiseconds);
+      if (batches > 0) return;
+    } else if (batch % every != 0 && batch != batches) {
+      return;
+    }
+    std::vector<std::uint8_t> pixels = ScreenIndexes(screen, width, height);
+    if (shown.empty()) {
+      animation->AddFrame(
+          0, 0, width, height,
+          [&](std::int32_t x, std::int32_t y, std::int32_t count, std::uint8_t* row) {
+            const std::uint8_t* from = pixels.data() + static_cast<std::size_t>(y) * width + x;
+            std::copy(from, from + count, row);
+          });
+    } else {
+      // Inside the changed rectangle the pixels that stay are transparent: long runs of one
+      // index, which the encoder packs into few codes.
+      const Rectangle r = ChangedRectangle(shown, pixels, width, height);
+      const std::int32_t transparent = UnusedIndex(shown, pixels, r, width);
+      animation->AddFrame(
+          r.Left, r.Top, r.Width, r.Height,
+          [&](std::int32_t x, std::int32_t y, std::int32_t count, std::uint8_t* row) {
+            const std::size_t at = static_cast<std::size_t>(y) * width + x;
+            for (std::int32_t i = 0; i < count; ++i) {
+              const std::uint8_t now = pixels[at + i];
+              row[i] = now == shown[at + i] && transparent >= 0
+                           ? static_cast<std::uint8_t>(transparent)
+                           : now;
+            }
+          },
+          transparent);
+    }
+    shown = std::move(pixels);
+  };
+  RenderRun(screen, date, time, step, batches, frame, planetDirectory, afterLayout);
   animation->Finish();
 }
 

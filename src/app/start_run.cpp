@@ -4,171 +4,135 @@
 #include <utility>
 #include <vector>
 
-#include "app/configuration.h"
 #include "app/display.h"
-#include "app/testing.h"
 #include "common/regular_file.h"
-#include "frame/fenster_graf.h"
 #include "graphics/colours.h"
 #include "graphics/eingabe.h"
-#include "graphics/text.h"
+#include "graphics/screen.h"
 #include "platform/system.h"
 
 namespace app {
 
 namespace {
 
-// The parameters of the runs as texts, and what the first start found.
-struct StartState {
-  // As last typed or read: the dialogs propose them.
-  std::string DayText, MonthText, YearText, TimeText, StepText;
-  bool ParamsFromFile = false;
-  bool FirstTimeDone = false;
-  std::string ExeDirectory;  // with its trailing "/"
-};
-
-StartState State;
-
 // Clears StartInProgress however the start ends, an input/output error included.
-struct StartGuard {
-  StartGuard() { SetStartInProgress(true); }
-  ~StartGuard() { SetStartInProgress(false); }
+class StartGuard {
+ public:
+  explicit StartGuard(Run& run) : run_(run) { run_.StartInProgress = true; }
+  ~StartGuard() { run_.StartInProgress = false; }
   StartGuard(const StartGuard&) = delete;
   StartGuard& operator=(const StartGuard&) = delete;
+
+ private:
+  Run& run_;
 };
 
 // The parameter file is looked for beside the program first. Where no file of that name is
 // there, the name is taken as given (absolute, or relative to the current directory), so that
 // a program installed in a system directory can be given one.
-std::string ParameterFileName() {
+std::string ParameterFileName(const StartState& start) {
   const std::vector<std::string> arguments = platform::Arguments();
   const std::string given = arguments.empty() ? std::string() : arguments.front();
-  const std::string besideProgram = State.ExeDirectory + given;
+  const std::string besideProgram = start.ExeDirectory + given;
   if (graphics::FileExists(besideProgram) || !graphics::FileExists(given)) return besideProgram;
   return given;
 }
 
 }  // namespace
 
-void FirstTimeInit() {
-  graphics::InitPalette();
-  const std::string& path = CurrentConfiguration().ExecutablePath;
+void FirstTimeInit(StartState& start, Run& run, graphics::Screen& screen) {
+  screen.InitPalette();
+  const std::string& path = start.Config.ExecutablePath;
   const std::size_t slash = path.rfind('/');
-  State.ExeDirectory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  SetAppBaseName(graphics::TitleFromPath(path));
+  start.ExeDirectory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  run.AppBaseName = graphics::TitleFromPath(path);
+  run.Planets.SetDirectory(start.Config.PlanetDirectory);
   // Built as strings first: assigning the literals directly trips a false -Wrestrict of GCC 12.
-  State.DayText = std::string("1");
-  State.MonthText = std::string("1");
-  State.YearText = std::string("1990");
-  State.TimeText = std::string("1.00");
-  State.StepText = std::string("0.05");
-  graphics::ClearScreen();
-  State.FirstTimeDone = true;
-  SetGifCounter(0);
-  State.ParamsFromFile = false;
-  if (!platform::Arguments().empty() && graphics::FileExists(ParameterFileName()))
-    ReadParameterFile();
+  start.DayText = std::string("1");
+  start.MonthText = std::string("1");
+  start.YearText = std::string("1990");
+  start.TimeText = std::string("1.00");
+  start.StepText = std::string("0.05");
+  screen.ClearScreen();
+  start.FirstTimeDone = true;
+  run.GifCounter = 0;
+  start.ParamsFromFile = false;
+  if (!platform::Arguments().empty() && graphics::FileExists(ParameterFileName(start)))
+    ReadParameterFile(start, run);
 }
 
-void ReadParameterFile() {
-  common::RegularFile file(ParameterFileName());
+void ReadParameterFile(StartState& start, Run& run) {
+  common::RegularFile file(ParameterFileName(start));
   common::LineReader lines(file);
   // Read into temporaries: a line that cannot be read leaves the texts of the dialogs as they were.
   std::string read[5];
   for (std::string& text : read)
     if (!lines.Next(text)) text.clear();
-  State.DayText = std::move(read[0]);
-  State.MonthText = std::move(read[1]);
-  State.YearText = std::move(read[2]);
-  State.TimeText = std::move(read[3]);
-  State.StepText = std::move(read[4]);
+  start.DayText = std::move(read[0]);
+  start.MonthText = std::move(read[1]);
+  start.YearText = std::move(read[2]);
+  start.TimeText = std::move(read[3]);
+  start.StepText = std::move(read[4]);
   // A line that does not convert gives the value the conversion leaves, 0.
   astro::CalDate date;
   double time = 0, timeStep = 0;
   std::int32_t errorPosition = 0;
-  graphics::ParseInteger(State.DayText, date.Day, errorPosition);
-  graphics::ParseInteger(State.MonthText, date.Month, errorPosition);
-  graphics::ParseInteger(State.YearText, date.Year, errorPosition);
-  graphics::ParseReal(State.TimeText, time, errorPosition);
-  graphics::ParseReal(State.StepText, timeStep, errorPosition);
-  SetCurrentInstant(date, time);
-  SetTimeStep(timeStep);
-  State.ParamsFromFile = true;
+  graphics::ParseInteger(start.DayText, date.Day, errorPosition);
+  graphics::ParseInteger(start.MonthText, date.Month, errorPosition);
+  graphics::ParseInteger(start.YearText, date.Year, errorPosition);
+  graphics::ParseReal(start.TimeText, time, errorPosition);
+  graphics::ParseReal(start.StepText, timeStep, errorPosition);
+  run.CurrentDate = date;
+  run.CurrentTime = time;
+  run.TimeStep = timeStep;
+  start.ParamsFromFile = true;
 }
 
-void ShowHelpText() {
+void ShowHelpText(const StartState& start, const Run& run, graphics::Screen& screen) {
   // The current directory's help text; without one, the installed one.
-  std::string name = AppBaseName() + ".txt";
+  std::string name = run.AppBaseName + ".txt";
   if (!graphics::FileExists(name)) {
-    name = CurrentConfiguration().HelpTextDirectory + name;
+    name = start.Config.HelpTextDirectory + name;
     if (!graphics::FileExists(name)) return;
   }
   common::RegularFile file(name);
   common::LineReader lines(file);
-  for (std::string line; lines.Next(line);) graphics::WriteLineAtCursor(line);
+  for (std::string line; lines.Next(line);) screen.WriteLineAtCursor(line);
 }
 
-void AskDateTime(std::string& dayText, std::string& monthText, std::string& yearText,
-                 std::string& timeText, astro::CalDate& date, double& time) {
-  graphics::InputInteger("Tag:", dayText, date.Day);
-  graphics::InputInteger("Monat:", monthText, date.Month);
-  graphics::InputInteger("Jahr:", yearText, date.Year);
-  graphics::InputReal("Uhrzeit (hh.mm MEZ)", timeText, time);
+void AskDateTime(graphics::Screen& screen, std::string& dayText, std::string& monthText,
+                 std::string& yearText, std::string& timeText, astro::CalDate& date, double& time) {
+  graphics::InputInteger(screen, "Tag:", dayText, date.Day);
+  graphics::InputInteger(screen, "Monat:", monthText, date.Month);
+  graphics::InputInteger(screen, "Jahr:", yearText, date.Year);
+  graphics::InputReal(screen, "Uhrzeit (hh.mm MEZ)", timeText, time);
 }
 
-void StartRun() {
+void StartRun(StartState& start, Run& run, graphics::Screen& screen) {
   // While a dialog of a start is open the dialog is the active window; both tests keep the
   // ticks that arrive from inside it from starting anything.
-  if (StartInProgress() || !platform::DrawingWindowActive()) return;
-  StartGuard guard;
-  if (!State.FirstTimeDone) FirstTimeInit();
-  graphics::ClearScreen();
-  if (!State.ParamsFromFile) {
-    graphics::MoveTextCursor(graphics::CharWidth(), 2 * graphics::CharWidth());
-    graphics::SetTextBackground(graphics::WhiteIndex);
-    ShowHelpText();
+  if (run.StartInProgress || !platform::DrawingWindowActive()) return;
+  StartGuard guard(run);
+  if (!start.FirstTimeDone) FirstTimeInit(start, run, screen);
+  screen.ClearScreen();
+  if (!start.ParamsFromFile) {
+    screen.MoveTextCursor(screen.CharWidth(), 2 * screen.CharWidth());
+    screen.SetTextBackground(graphics::WhiteIndex);
+    ShowHelpText(start, run, screen);
     // The dialogs are repeated until their texts convert, so every value is written.
     astro::CalDate date;
     double time = 0, timeStep = 0;
-    AskDateTime(State.DayText, State.MonthText, State.YearText, State.TimeText, date, time);
-    graphics::InputReal(" Zeitschritt in Tagen: ", State.StepText, timeStep);
-    SetCurrentInstant(date, time);
-    SetTimeStep(timeStep);
+    AskDateTime(screen, start.DayText, start.MonthText, start.YearText, start.TimeText, date, time);
+    graphics::InputReal(screen, " Zeitschritt in Tagen: ", start.StepText, timeStep);
+    run.CurrentDate = date;
+    run.CurrentTime = time;
+    run.TimeStep = timeStep;
   }
-  State.ParamsFromFile = false;
-  DrawLayout();
-  frame::SetRunActive(true);
-  SetRunAborted(false);
-  PauseOff();
+  start.ParamsFromFile = false;
+  DrawLayout(run, screen);
+  run.Active = true;
+  run.Aborted = false;
+  run.Paused = false;
 }
-
-namespace testing {
-
-void ResetStart() {
-  State = StartState{};
-}
-std::string DayText() {
-  return State.DayText;
-}
-std::string MonthText() {
-  return State.MonthText;
-}
-std::string YearText() {
-  return State.YearText;
-}
-std::string TimeText() {
-  return State.TimeText;
-}
-std::string StepText() {
-  return State.StepText;
-}
-bool ParamsFromFile() {
-  return State.ParamsFromFile;
-}
-bool FirstTimeDone() {
-  return State.FirstTimeDone;
-}
-
-}  // namespace testing
 
 }  // namespace app

@@ -6,8 +6,6 @@
 
 #include "astro/angles.h"
 #include "astro/features.h"
-#include "graphics/colours.h"
-#include "graphics/world.h"
 #include "platform/canvas.h"
 
 namespace app {
@@ -21,7 +19,7 @@ constexpr int Cells = 400;
 
 }  // namespace
 
-void DrawTargetZone(double latitude, double longitude) {
+void DrawTargetZone(graphics::Screen& screen, double latitude, double longitude) {
   // The feature's distance from the sub-observer point at every node of the grid.
   std::vector<double> distance(static_cast<std::size_t>(Cells + 1) * (Cells + 1));
   const double cell = (Highest - Lowest) / Cells;
@@ -33,9 +31,8 @@ void DrawTargetZone(double latitude, double longitude) {
       distance[static_cast<std::size_t>(j) * (Cells + 1) + i] =
           astro::FeatureGeometryAt(latitude, longitude, e).distance;
     }
-  platform::Canvas* canvas = graphics::DrawCanvas();
-  const int width = canvas != nullptr ? canvas->PenWidth() : 1;
-  graphics::SetLineWidth(1);
+  const int width = screen.Canvas().PenWidth();
+  screen.SetLineWidth(1);
   const auto at = [&](int i, int j) {
     return distance[static_cast<std::size_t>(j) * (Cells + 1) + i];
   };
@@ -46,8 +43,7 @@ void DrawTargetZone(double latitude, double longitude) {
       for (int i = 0; i < Cells; ++i) {
         const std::array<double, 4> v = {at(i, j) - level, at(i + 1, j) - level,
                                          at(i + 1, j + 1) - level, at(i, j + 1) - level};
-        const std::array<std::array<double, 2>, 4> corner = {
-            {{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
+        const std::array<std::array<double, 2>, 4> corner = {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
         std::array<std::array<double, 2>, 4> cross{};
         int crossings = 0;
         for (int k = 0; k < 4; ++k) {
@@ -65,12 +61,12 @@ void DrawTargetZone(double latitude, double longitude) {
         for (int k = 0; k + 1 < crossings; k += 2) {
           const auto& p = cross[static_cast<std::size_t>(k)];
           const auto& q = cross[static_cast<std::size_t>(k + 1)];
-          graphics::DrawLine(graphics::WorldX(p[0]), graphics::WorldY(p[1]),
-                             graphics::WorldX(q[0]), graphics::WorldY(q[1]), TargetZoneIndex);
+          screen.DrawLine(screen.WorldX(p[0]), screen.WorldY(p[1]), screen.WorldX(q[0]),
+                          screen.WorldY(q[1]), TargetZoneIndex);
         }
       }
   }
-  graphics::SetLineWidth(width);
+  screen.SetLineWidth(width);
 }
 
 }  // namespace app

@@ -5,16 +5,17 @@
 #include <cstdint>
 
 #include "graphics/colours.h"
+#include "graphics/screen.h"
 
 namespace app {
 
 // The colour of the zone's lines: one that the layout and the curves do not use.
 inline constexpr std::int32_t TargetZoneIndex = graphics::GreenIndex;
 
-// Draws, in the current viewport and world window of l and b in degrees (the left panel's), the
-// two lines where the feature at the selenographic latitude and longitude (radians) is 80 and
+// Draws on the screen, in its viewport and world window of l and b in degrees (the left panel's),
+// the two lines where the feature at the selenographic latitude and longitude (radians) is 80 and
 // 85 degrees from the sub-observer point (l, b): inside the first it is turned well towards the
 // observer. One pixel wide, in TargetZoneIndex; the line width stays what it was.
-void DrawTargetZone(double latitude, double longitude);
+void DrawTargetZone(graphics::Screen& screen, double latitude, double longitude);
 
 }  // namespace app

@@ -186,6 +186,8 @@ bool FirstInstant::Accept(ArgReader& args) {
     const auto v = args.Value();
     time = ParseTimeOfDay(v);
     if (!time) throw args.Bad(v, "a time of day HH.MM (0.00 to 23.59) such as 1.00");
+  } else if (opt == "--tz") {
+    zone = TimeZone::Use(args.Value());
   } else {
     return false;
   }
@@ -199,7 +201,23 @@ void FirstInstant::Check() const {
 }
 
 double FirstInstant::JulianDay() const {
-  return jd ? *jd : astro::JulianDay(*date, time.value_or(0.0));
+  if (jd) return *jd;
+  if (!zone) return astro::JulianDay(*date, time.value_or(0.0));
+  const auto local = zone->JulianDayOfLocal(*date, time.value_or(0.0));
+  if (!local) {
+    throw UsageError{std::string(time ? "--time" : "--date") +
+                     ": that local time does not exist in " + zone->Name() +
+                     " (the clocks skip it)"};
+  }
+  return *local;
+}
+
+int FirstInstant::FormatTime(char* out, std::size_t size, double jd) const {
+  return zone ? zone->Format(out, size, jd) : FormatDateTime(out, size, jd);
+}
+
+int FirstInstant::FormatLocal(char* out, std::size_t size, double jd) const {
+  return zone ? zone->Format(out, size, jd) : FormatMez(out, size, jd);
 }
 
 const char* FirstInstant::Option() const {

@@ -11,6 +11,7 @@
 
 #include "astro/calendar.h"
 #include "astro/topocentric.h"
+#include "cli/time_zone.h"
 #include "common/number_text.h"
 
 namespace cli {
@@ -80,11 +81,13 @@ class ArgReader {
   std::optional<std::string_view> inlineValue_;
 };
 
-// The first instant of a command: --jd, or --date with an optional --time (MEZ).
+// The first instant of a command: --jd, or --date with an optional --time (MEZ, or with
+// --tz ZONE the local time there).
 struct FirstInstant {
   std::optional<double> jd;
   std::optional<astro::CalDate> date;
   std::optional<double> time;
+  std::optional<TimeZone> zone;
 
   // Takes the reader's current option if it is one of the three; false otherwise.
   bool Accept(ArgReader& args);
@@ -93,6 +96,13 @@ struct FirstInstant {
   double JulianDay() const;
   // The option that gave the first instant: "--jd" or "--date".
   const char* Option() const;
+
+  // The name of the time column: datetime_mez, or with --tz datetime.
+  const char* TimeColumn() const { return zone ? "datetime" : "datetime_mez"; }
+  // jd in the time column's form: FormatDateTime, or with --tz TimeZone::Format.
+  int FormatTime(char* out, std::size_t size, double jd) const;
+  // jd as a local time with its offset: MEZ (+01:00), or with --tz the zone's.
+  int FormatLocal(char* out, std::size_t size, double jd) const;
 };
 
 // LAT,LON[,HEIGHT]: geodetic latitude -90 .. 90 and longitude -180 .. 360 in degrees, height

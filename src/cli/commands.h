@@ -10,6 +10,9 @@ void Table(int argc, char** argv);
 extern const char* const ExtremesUsage;
 void Extremes(int argc, char** argv);
 
+extern const char* const BestUsage;
+void Best(int argc, char** argv);
+
 extern const char* const FeatureUsage;
 void Feature(int argc, char** argv);
 
@@ -23,6 +26,7 @@ void ReadExtremesOptions(int argc, char** argv);
 void ReadRenderOptions(int argc, char** argv);
 void ReadFeatureOptions(int argc, char** argv);
 void ReadLimbOptions(int argc, char** argv);
+void ReadBestOptions(int argc, char** argv);
 
 extern const char* const RenderUsage;
 // Draws; only in the render program, which libration-cli starts in its place for the command.

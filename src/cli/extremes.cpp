@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "astro/angles.h"
@@ -17,6 +18,7 @@ namespace cli {
 
 const char* const ExtremesUsage =
     "usage: libration-cli extremes (--jd JD | --date D.M.YYYY [--time HH.MM]) --days N\n"
+    "                              [--tz ZONE]\n"
     "\n"
     "Lists, sorted by time, every local maximum and minimum of the libration in longitude l\n"
     "and in latitude b, and every local maximum of the total libration sqrt(l^2 + b^2), in the\n"
@@ -27,6 +29,8 @@ const char* const ExtremesUsage =
     "  --date D.M.YYYY    first instant as a civil date (astronomical year), with\n"
     "  --time HH.MM       the time of day in MEZ (UT + 1 h), hh.mm form; default 0.00\n"
     "  --days N           length of the span in days, more than 0 and at most 1000000\n"
+    "  --tz ZONE          --date and --time in this IANA zone (Europe/Berlin), summer time\n"
+    "                     included; the time column becomes datetime, ISO 8601 with the offset\n"
     "  --help, -h         this text\n"
     "\n"
     "kind is max_l, min_l, max_b, min_b or max_total. The librations are geocentric, the\n"
@@ -102,13 +106,15 @@ void Extremes(int argc, char** argv) {
                                         [&](double fraction) { progress.Update(fraction); });
   }
   Output out;
-  out.Append(Header, std::strlen(Header));
+  std::string header = Header;
+  if (o.first.zone) header.replace(header.find("datetime_mez"), 12, o.first.TimeColumn());
+  out.Append(header);
   char row[1024];  // the Julian Day has at most 309 digits, the rest is short
   for (const astro::LibrationExtreme& e : extremes) {
     char* p = row;
     char* const end = row + sizeof row;
     p = PutFixed6(p, end, e.Jd);
-    p += FormatDateTime(p, static_cast<std::size_t>(end - p), e.Jd);
+    p += o.first.FormatTime(p, static_cast<std::size_t>(end - p), e.Jd);
     *p++ = ',';
     const char* kind = KindName(e.Kind);
     p = std::strcpy(p, kind) + std::strlen(kind);

@@ -24,7 +24,7 @@ namespace cli {
 const char* const FeatureUsage =
     "usage: libration-cli feature NAME (--jd JD | --date D.M.YYYY [--time HH.MM])\n"
     "                             [--step DAYS] [--count N] [--observer LAT,LON[,HEIGHT]]\n"
-    "                             [--jobs N] [--planet-dir DIR] [--gazetteer FILE]\n"
+    "                             [--jobs N] [--planet-dir DIR] [--gazetteer FILE] [--tz ZONE]\n"
     "       libration-cli feature --at LAT,LON (--jd JD | --date ...) [the same options]\n"
     "       libration-cli feature --list [TEXT] [--gazetteer FILE]\n"
     "\n"
@@ -52,6 +52,8 @@ const char* const FeatureUsage =
     "  --list [TEXT]      the features whose names contain TEXT (without case and\n"
     "                     diacritics; all without TEXT): name,type,latitude,longitude,\n"
     "                     diameter_km\n"
+    "  --tz ZONE          --date and --time in this IANA zone (Europe/Berlin), summer time\n"
+    "                     included; the time column becomes datetime, ISO 8601 with the offset\n"
     "  --help, -h         this text\n"
     "\n"
     "sun_elevation is the Sun's altitude above the feature's horizon (above 0 it is lit),\n"
@@ -168,7 +170,7 @@ FeatureOptions ParseFeatureOptions(int argc, char** argv) {
 // The rows of the Julian Days jds[begin, end) for the point, appended to out.
 void FormRows(std::string& out, const std::vector<double>& jds, std::size_t begin, std::size_t end,
               const std::string& nameField, double lat, double lon, const astro::PlanetTerms& earth,
-              const std::optional<astro::Observer>& observer) {
+              const std::optional<astro::Observer>& observer, const FirstInstant& first) {
   char number[512];
   auto put = [&](double v) {
     char* p = PutFixed6(number, number + sizeof number, v);
@@ -180,7 +182,7 @@ void FormRows(std::string& out, const std::vector<double>& jds, std::size_t begi
     const MoonSeen seen = MoonAt(jd, earth, observer);
     const astro::FeatureGeometry g = astro::FeatureGeometryAt(lat, lon, seen.ephemeris);
     put(jd);
-    const int n = FormatDateTime(number, sizeof number, jd);
+    const int n = first.FormatTime(number, sizeof number, jd);
     out.append(number, static_cast<std::size_t>(n));
     out += ',';
     out += nameField;
@@ -225,7 +227,7 @@ void WriteSeries(Output& out, const FeatureOptions& o, const std::string& nameFi
           const auto [b, e] = range(t);
           try {
             FormRows(parts[static_cast<std::size_t>(t)], jds, b, e, nameField, lat, lon, earth,
-                     o.observer);
+                     o.observer, o.first);
           } catch (...) {
             errors[static_cast<std::size_t>(t)] = std::current_exception();
           }
@@ -236,7 +238,7 @@ void WriteSeries(Output& out, const FeatureOptions& o, const std::string& nameFi
     }
     const auto [b, e] = range(0);
     try {
-      FormRows(parts[0], jds, b, e, nameField, lat, lon, earth, o.observer);
+      FormRows(parts[0], jds, b, e, nameField, lat, lon, earth, o.observer, o.first);
     } catch (...) {
       errors[0] = std::current_exception();
     }
@@ -247,7 +249,7 @@ void WriteSeries(Output& out, const FeatureOptions& o, const std::string& nameFi
     for (std::int64_t t = static_cast<std::int64_t>(workers.size()) + 1; t < threads; ++t) {
       const auto [b2, e2] = range(t);
       FormRows(parts[static_cast<std::size_t>(t)], jds, b2, e2, nameField, lat, lon, earth,
-               o.observer);
+               o.observer, o.first);
     }
     for (const std::string& p : parts) out.Append(p);
     done += rows;
@@ -310,9 +312,11 @@ void Feature(int argc, char** argv) {
   // Every failure so far leaves nothing on standard output.
   const astro::PlanetTerms earth = astro::ReadEarthTerms(o.planetDir);
   Output out;
-  out.Append(std::string_view(
-      "jd,datetime_mez,name,sun_elevation,sun_rising,distance,mean_distance,disc_x,disc_y,"
-      "position_angle_sky,axis_angle"));
+  out.Append(std::string_view("jd,"));
+  out.Append(std::string_view(o.first.TimeColumn()));
+  out.Append(
+      std::string_view(",name,sun_elevation,sun_rising,distance,mean_distance,disc_x,disc_y,"
+                       "position_angle_sky,axis_angle"));
   out.Append(o.observer ? std::string_view(",moon_altitude\n") : std::string_view("\n"));
   WriteSeries(out, o, nameField, static_cast<double>(lat * astro::DegToRad),
               static_cast<double>(lon * astro::DegToRad), earth);

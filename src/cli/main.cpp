@@ -27,6 +27,7 @@ const Command Commands[] = {
     {"feature", &cli::FeatureUsage, cli::Feature},
     {"limb", &cli::LimbUsage, cli::Limb},
     {"render", &cli::RenderUsage, cli::StartRenderProgram},
+    {"best", &cli::BestUsage, cli::Best},
 };
 
 // The commands' names for a message: "table", "extremes", ... or "render".

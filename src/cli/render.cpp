@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "app/configuration.h"
 #include "app/display.h"
 #include "app/target_zone.h"
 #include "astro/angles.h"
@@ -177,18 +176,18 @@ void Render(int argc, char** argv) {
   const RenderOptions o = ParseRenderOptions(argc, argv);
   astro::CalDate date;
   double time = 0;
-  if (o.first.date) {
+  if (o.first.date && !o.first.zone) {
     date = *o.first.date;
     time = o.first.time.value_or(0.0);
   } else {
-    // The display carries its instant as a date and an hh.mm time.
-    const astro::CivilTime civil = astro::CalendarDate(*o.first.jd);
+    // The display carries its instant as a date and an hh.mm time in MEZ.
+    const astro::CivilTime civil = astro::CalendarDate(o.first.JulianDay());
     date = civil.Date;
     time = civil.Time;
   }
 
   // The target zone's feature, looked up before anything is drawn.
-  std::function<void()> targetZone;
+  app::AfterLayout targetZone;
   if (!o.feature.empty()) {
     const std::vector<astro::LunarFeature> all = astro::ReadGazetteer(astro::GazetteerPath);
     astro::LunarFeature feature;
@@ -197,20 +196,18 @@ void Render(int argc, char** argv) {
     } catch (const UsageError& e) {
       throw UsageError{"--feature: " + e.text};
     }
-    targetZone = [feature] {
-      app::SelectLeftPanel();
-      app::DrawTargetZone(feature.latitude * astro::DegToRad, feature.longitude * astro::DegToRad);
+    targetZone = [feature](const app::Run& run, graphics::Screen& screen) {
+      app::SelectLeftPanel(run, screen);
+      app::DrawTargetZone(screen, feature.latitude * astro::DegToRad,
+                          feature.longitude * astro::DegToRad);
     };
   }
-
-  // The planetary files of the build or install, as the window program reads them.
-  app::Configure(app::ProgramConfiguration());
   // The file is made first: a directory that cannot take it fails before any drawing, and a
   // signal or a failure from now on takes the temporary away again.
   common::InstallSignalCleanup();
   common::AtomicFile file(o.out);
   platform::OffscreenApplication application;
-  platform::Canvas canvas(o.width, o.height);
+  graphics::Screen screen(o.width, o.height);
   Progress progress("render", o.batches);
   auto afterBatch = [&](std::int32_t batch) { progress.Update(batch); };
   if (o.animate) {
@@ -218,28 +215,28 @@ void Render(int argc, char** argv) {
     const auto delay = static_cast<std::int32_t>(
         std::nearbyint(static_cast<double>(o.delayMs.value_or(100)) / 10.0));
     WriteTemporary(file, [&](const std::string& name) {
-      app::RenderAnimation(name, canvas, date, time, o.step, o.batches, o.every.value_or(1), delay,
-                           afterBatch, targetZone);
+      app::RenderAnimation(name, screen, date, time, o.step, o.batches, o.every.value_or(1), delay,
+                           afterBatch, astro::PlanetDataDirectory, targetZone);
     });
   } else {
     app::RenderRun(
-        canvas, date, time, o.step, o.batches,
+        screen, date, time, o.step, o.batches,
         [&](std::int32_t batch) {
           afterBatch(batch);
           if (batch < o.batches) return;
           if (o.format == Format::Png) {
-            const std::vector<std::uint8_t> png = canvas.PngBytes();
+            const std::vector<std::uint8_t> png = screen.Canvas().PngBytes();
             if (png.empty()) throw IoError(o.out, "the PNG writer failed");
             file.Write(png.data(), png.size());
             return;
           }
           WriteTemporary(file, [&](const std::string& name) {
             // The s key's picture of this screen; beyond 1280 x 1024 the whole of it, uncut.
-            gif::GifWritePicture(name, graphics::GifColours(), graphics::PixelColourIndexes, 0, 0,
-                                 o.width, o.height);
+            gif::GifWritePicture(name, graphics::GifColours(screen), graphics::ScreenPixels(screen),
+                                 0, 0, o.width, o.height);
           });
         },
-        targetZone);
+        astro::PlanetDataDirectory, targetZone);
   }
   file.Commit();
 }

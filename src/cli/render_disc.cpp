@@ -415,12 +415,14 @@ std::int32_t TextPointSize(const DiscOptions& o) {
   return static_cast<std::int32_t>(std::clamp(std::nearbyint(pixels * 0.75), 7.0, 24.0));
 }
 
-CaptionValues CaptionValuesOf(const Instant& in, bool topocentric) {
+CaptionValues CaptionValuesOf(const Instant& in, const FirstInstant& first, bool topocentric) {
   CaptionValues v;
-  char text[64];
-  const int n = FormatDateTime(text, sizeof text, in.jd);
-  // YYYY-MM-DDThh:mm:ss, the year with at least four digits and perhaps a sign.
+  char text[96];
+  // YYYY-MM-DDThh:mm:ss and the offset, the year with at least four digits and perhaps a sign:
+  // MEZ, or the local time of --tz.
+  const int n = first.FormatLocal(text, sizeof text, in.jd);
   const std::string s(text, static_cast<std::size_t>(std::max(n, 0)));
+  if (first.zone) v.zone = first.zone->Name();
   const std::size_t t = s.find('T');
   if (t != std::string::npos && t >= 6 && s.size() >= t + 9) {
     v.year = std::atoi(s.substr(0, t - 6).c_str());
@@ -468,7 +470,7 @@ void PlaceLabels(Frame& f, const DiscOptions& o, TextCache& texts, std::int32_t 
 void AddTexts(Frame& f, const DiscOptions& o, const Gazetteer& g, TextCache& texts,
               CaptionLanguage language) {
   const std::int32_t size = TextPointSize(o);
-  CaptionValues values = CaptionValuesOf(f.instant, o.observer.has_value());
+  CaptionValues values = CaptionValuesOf(f.instant, o.first, o.observer.has_value());
   if (g.marked && f.marked) {
     values.feature = g.marked->name;
     values.featureDistance = f.marked->geometry.distance;

@@ -29,7 +29,7 @@ namespace cli {
 const char* const TableUsage =
     "usage: libration-cli table (--jd JD | --date D.M.YYYY [--time HH.MM]) [--step DAYS]\n"
     "                           [--count N] [--planet-dir DIR] [--jobs N]\n"
-    "                           [--observer LAT,LON[,HEIGHT]]\n"
+    "                           [--observer LAT,LON[,HEIGHT]] [--tz ZONE]\n"
     "\n"
     "Prints one CSV row per instant: the Moon's librations, position angle, phase, apparent\n"
     "right ascension and declination, and the direction of its north pole, as the libration\n"
@@ -48,6 +48,8 @@ const char* const TableUsage =
     "                     positive, -90 to 90) and longitude (east positive, -180 to 360) in\n"
     "                     degrees, height above the WGS 84 ellipsoid in metres (-500 to 100000,\n"
     "                     default 0); the comma separates the numbers, so decimals take a point\n"
+    "  --tz ZONE          --date and --time in this IANA zone (Europe/Berlin), summer time\n"
+    "                     included; the time column becomes datetime, ISO 8601 with the offset\n"
     "  --help, -h         this text\n"
     "\n"
     "pole_x and pole_y give the lunar north pole from the ecliptic pole, x as seen from the\n"
@@ -158,7 +160,7 @@ TableOptions ParseTableOptions(int argc, char** argv) {
 // The row of the instant jd, ending in a newline, written at p; returns the new end. The
 // columns are decided here and in Header alone.
 char* PutRow(char* p, char* end, double jd, const astro::PlanetTerms& earth,
-             const std::optional<astro::Observer>& observer) {
+             const std::optional<astro::Observer>& observer, const FirstInstant& first) {
   const double T = astro::JulianCenturies(jd);
   // The pole is turned with each row's own obliquity.
   const astro::DisplayInstant instant = astro::DisplayInstantAt(T, T, earth);
@@ -167,7 +169,7 @@ char* PutRow(char* p, char* end, double jd, const astro::PlanetTerms& earth,
   const double x = instant.Pole.X, y = instant.Pole.Y;
 
   p = PutFixed6(p, end, jd);
-  p += FormatDateTime(p, static_cast<std::size_t>(end - p), jd);
+  p += first.FormatTime(p, static_cast<std::size_t>(end - p), jd);
   *p++ = ',';
   using astro::Degrees;
   for (double v :
@@ -199,7 +201,7 @@ void FormatChunk(Chunk& chunk, const TableOptions& o, const astro::PlanetTerms& 
   double jd = chunk.firstJd;
   for (std::int64_t i = 0; i < chunk.rows; ++i) {
     if (i > 0) jd += o.step;
-    const char* const rowEnd = PutRow(row, row + sizeof row, jd, earth, o.observer);
+    const char* const rowEnd = PutRow(row, row + sizeof row, jd, earth, o.observer, o.first);
     chunk.text.append(row, static_cast<std::size_t>(rowEnd - row));
   }
 }
@@ -358,11 +360,13 @@ void Table(int argc, char** argv) {
     throw;
   }
   Output out;
+  std::string header = Header;
+  if (o.first.zone) header.replace(header.find("datetime_mez"), 12, o.first.TimeColumn());
   if (o.observer) {
-    out.Append(Header, std::strlen(Header) - 1);  // the line goes on
+    out.Append(header.data(), header.size() - 1);  // the line goes on
     out.Append(ObserverHeader, std::strlen(ObserverHeader));
   } else {
-    out.Append(Header, std::strlen(Header));
+    out.Append(header);
   }
   WriteRows(out, o, earth);
   out.Finish();

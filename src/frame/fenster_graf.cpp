@@ -9,7 +9,6 @@
 
 #include "frame/grundfenster.h"
 #include "graphics/colours.h"
-#include "graphics/text.h"
 #include "platform/system.h"
 
 namespace frame {
@@ -50,12 +49,13 @@ void TicksWaitForKey() {
   if (Grundfenster() != nullptr) Grundfenster()->WaitForKey();
 }
 
-void InitGraphics(const std::string& fontName, std::int32_t fontSize, std::int32_t bold) {
-  graphics::SetTextFont(fontName, fontSize, bold);
-  graphics::ClearScreen();
+void InitGraphics(graphics::Screen& screen, const std::string& fontName, std::int32_t fontSize,
+                  std::int32_t bold) {
+  screen.SetTextFont(fontName, fontSize, bold);
+  screen.ClearScreen();
 }
 
-int RunProgram(int argc, char** argv, Hook start, Hook tick) {
+int RunProgram(int argc, char** argv, Tick tick) {
   // The system's texts in the reports (strerror) in the user's language, from the first message
   // on; Qt would take the locale from the environment too, but only once it has a display.
   std::setlocale(LC_ALL, "");
@@ -74,9 +74,8 @@ int RunProgram(int argc, char** argv, Hook start, Hook tick) {
   // After Qt has taken its own options out of the command line.
   platform::SetArguments(qtArgc, argv);
   CreateWindows();
-  InitGraphics("Courier", 10, 0);
-  StartHook = start;
-  TickHook = tick;
+  InitGraphics(Grundfenster()->Screen(), "Courier", 10, 0);
+  Grundfenster()->SetTick(std::move(tick));
   Grundfenster()->show();
   Grundfenster()->raise();
   Grundfenster()->activateWindow();

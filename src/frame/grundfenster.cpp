@@ -9,12 +9,10 @@
 #include <string>
 
 #include "common/io_error.h"
-#include "frame/hooks.h"
 #include "frame/keyboard.h"
-#include "frame/testing.h"
 #include "graphics/colours.h"
 #include "graphics/eingabe.h"
-#include "graphics/text.h"
+#include "graphics/screen.h"
 #include "platform/canvas_qt.h"
 #include "platform/system.h"
 #include "platform/window_qt.h"
@@ -23,33 +21,16 @@ namespace frame {
 
 namespace {
 
-// The drawing window and the reports of failed ticks.
-struct WindowState {
-  TGrundfenster* Grundfenster = nullptr;
-  testing::TickErrorReporter ReportTickError = platform::ReportError;
-  // While a report is open, further failures are not reported; after it, a failure is
-  // reported again only once a tick has gone through.
-  bool ReportOpen = false;
-  bool FailureReported = false;
-};
-
-WindowState State;
+// The one drawing window, between CreateWindows and DestroyWindows.
+TGrundfenster* TheWindow = nullptr;
 
 // The picture is shown at most this often; ticks come every millisecond.
 constexpr int RefreshIntervalMs = 20;
 
-void TickFailed(const std::string& text) {
-  if (State.ReportOpen || State.FailureReported) return;
-  State.ReportOpen = true;
-  State.FailureReported = true;
-  State.ReportTickError(text);
-  State.ReportOpen = false;
-  // Without a window manager nobody gives the drawing window the focus back, and a run starts
-  // only while it is the active window.
-  if (State.Grundfenster != nullptr) {
-    State.Grundfenster->raise();
-    State.Grundfenster->activateWindow();
-  }
+// There may be no window manager to maximise the window: it covers the screen itself.
+QRect ScreenArea() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
 }
 
 // The key-down table: the cursor and editing keys with their codes. F1 .. F12 belong to it too,
@@ -59,9 +40,11 @@ struct KeyDownEntry {
   std::uint8_t Code;
 };
 constexpr KeyDownEntry EditingKeys[] = {
-    {Qt::Key_PageUp, 19}, {Qt::Key_PageDown, 20}, {Qt::Key_End, 18},   {Qt::Key_Home, 17},
-    {Qt::Key_Left, 13},   {Qt::Key_Up, 15},       {Qt::Key_Right, 14}, {Qt::Key_Down, 16},
-    {Qt::Key_Insert, 21}, {Qt::Key_Delete, 22},
+    {Qt::Key_PageUp, KeyCode::PageUp},     {Qt::Key_PageDown, KeyCode::PageDown},
+    {Qt::Key_End, KeyCode::End},           {Qt::Key_Home, KeyCode::Home},
+    {Qt::Key_Left, KeyCode::CursorLeft},   {Qt::Key_Up, KeyCode::CursorUp},
+    {Qt::Key_Right, KeyCode::CursorRight}, {Qt::Key_Down, KeyCode::CursorDown},
+    {Qt::Key_Insert, KeyCode::Insert},     {Qt::Key_Delete, KeyCode::Delete},
 };
 
 const KeyDownEntry* FindEditingKey(int key) {
@@ -86,9 +69,9 @@ std::optional<std::uint8_t> KeyDownCode(int key, Qt::KeyboardModifiers modifiers
   if (IsFunctionKey(key)) {
     const Qt::KeyboardModifiers held =
         modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    const int number = key - Qt::Key_F1 + 1;
-    if (held == Qt::NoModifier) return static_cast<std::uint8_t>(number);
-    if (held == Qt::ShiftModifier) return static_cast<std::uint8_t>(number + 27);
+    const int number = key - Qt::Key_F1;
+    if (held == Qt::NoModifier) return static_cast<std::uint8_t>(KeyCode::F1 + number);
+    if (held == Qt::ShiftModifier) return static_cast<std::uint8_t>(KeyCode::ShiftF1 + number);
   }
   return std::nullopt;
 }
@@ -97,7 +80,7 @@ std::optional<std::uint8_t> KeyPressCode(const QString& text) {
   if (text.size() != 1) return std::nullopt;
   const char16_t c = text.at(0).unicode();
   if (c > 0xFF) return std::nullopt;
-  if (c == 13) return 23;  // apart from cursor left
+  if (c == 13) return KeyCode::Enter;  // apart from cursor left
   return static_cast<std::uint8_t>(c);
 }
 
@@ -119,7 +102,10 @@ KeyTranslation TranslateKey(int key, Qt::KeyboardModifiers modifiers, const QStr
   return result;
 }
 
-TGrundfenster::TGrundfenster() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
+TGrundfenster::TGrundfenster()
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      screen_(ScreenArea().width(), ScreenArea().height()),
+      reportTickError_(platform::ReportError) {
   setCursor(Qt::CrossCursor);
   QPalette white = palette();
   white.setColor(QPalette::Window, Qt::white);
@@ -127,12 +113,8 @@ TGrundfenster::TGrundfenster() : QWidget(nullptr, Qt::Window | Qt::FramelessWind
   setAutoFillBackground(false);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
-  // There may be no window manager to maximise the window: cover the screen ourselves.
-  QScreen* screen = QGuiApplication::primaryScreen();
-  const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
-  setGeometry(area);
-  canvas_ = std::make_unique<platform::Canvas>(area.width(), area.height());
-  platform::SetDrawingWindow(this, canvas_.get());
+  setGeometry(ScreenArea());
+  platform::SetDrawingWindow(this, &screen_.Canvas());
   OnCreate();
 
   Timer = new QTimer(this);
@@ -149,16 +131,26 @@ TGrundfenster::TGrundfenster() : QWidget(nullptr, Qt::Window | Qt::FramelessWind
 
 TGrundfenster::~TGrundfenster() {
   if (platform::DrawingWindow() == this) platform::SetDrawingWindow(nullptr);
-  if (graphics::DrawCanvas() == canvas_.get()) graphics::SetDrawCanvas(nullptr);
 }
 
 void TGrundfenster::OnCreate() {
-  graphics::SetScreenSize(platform::ScreenWidth(), platform::ScreenHeight());
-  graphics::SetDrawCanvas(canvas_.get());
-  graphics::MeasureCharSize();
+  screen_.SetScreenSize(platform::ScreenWidth(), platform::ScreenHeight());
+  screen_.MeasureCharSize();
   setWindowTitle(QString::fromStdString(graphics::ProgramTitle()));
-  graphics::MoveTextCursor(graphics::CharWidth(), graphics::CharHeight());
-  graphics::InitColourTable();
+  screen_.MoveTextCursor(screen_.CharWidth(), screen_.CharHeight());
+  screen_.InitColourTable();
+}
+
+void TGrundfenster::TickFailed(const std::string& text) {
+  if (reportOpen_ || failureReported_) return;
+  reportOpen_ = true;
+  failureReported_ = true;
+  reportTickError_(text);
+  reportOpen_ = false;
+  // Without a window manager nobody gives the drawing window the focus back, and a run starts
+  // only while it is the active window.
+  raise();
+  activateWindow();
 }
 
 void TGrundfenster::OnTimer() {
@@ -167,8 +159,8 @@ void TGrundfenster::OnTimer() {
   // one to Qt. A stopped timer stays stopped.
   if (Timer->isActive()) Timer->start();
   try {
-    TickHook();
-    if (!State.ReportOpen) State.FailureReported = false;
+    if (tick_) tick_(screen_, keys_);
+    if (!reportOpen_) failureReported_ = false;
   } catch (const IoError& error) {
     // In German, like the rest of the program; the system's part in the user's language.
     TickFailed("Ein-/Ausgabefehler: " + error.FileName + ": " + error.SystemText);
@@ -184,16 +176,16 @@ bool TGrundfenster::OnKeyDown(int key, Qt::KeyboardModifiers shift) {
   if (t.EndProgram) platform::EndProgram(0);
   if (!InKeyDownTable(key)) return false;
   if (t.Code) {
-    StoreKeyCode(*t.Code);
+    keys_.Store(*t.Code);
     KeyArrived();
   }
   return true;
 }
 
 void TGrundfenster::OnKeyPressed(QString& key) {
-  if (key == QStringLiteral("\r")) key = QString(QChar(23));
+  if (key == QStringLiteral("\r")) key = QString(QChar(KeyCode::Enter));
   if (const auto code = KeyPressCode(key)) {
-    StoreKeyCode(*code);
+    keys_.Store(*code);
     KeyArrived();
   }
 }
@@ -221,47 +213,34 @@ void TGrundfenster::keyPressEvent(QKeyEvent* event) {
 
 void TGrundfenster::ShowPicture() {
   // Only what changed: a batch touches a few tiles, the whole picture is megabytes.
-  const QRegion changed = platform::TakeChangedRegion(canvas_->GetImpl());
+  const QRegion changed = platform::TakeChangedRegion(screen_.Canvas().GetImpl());
   if (!changed.isEmpty()) update(changed);
 }
 
 void TGrundfenster::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  const QImage& image = canvas_->GetImpl().image;
+  const QImage& image = screen_.Canvas().GetImpl().image;
   if (image.width() < width() || image.height() < height()) painter.fillRect(rect(), Qt::white);
   for (const QRect& r : event->region()) painter.drawImage(r.topLeft(), image, r);
 }
 
 void TGrundfenster::resizeEvent(QResizeEvent*) {
-  canvas_->Resize(width(), height());
+  screen_.Canvas().Resize(width(), height());
 }
 
 TGrundfenster* Grundfenster() {
-  return State.Grundfenster;
+  return TheWindow;
 }
 
 void CreateWindows() {
-  State.Grundfenster = new TGrundfenster();
+  TheWindow = new TGrundfenster();
   graphics::CreateEingabeDialog();
 }
 
 void DestroyWindows() {
   graphics::DestroyEingabeDialog();
-  delete State.Grundfenster;
-  State.Grundfenster = nullptr;
+  delete TheWindow;
+  TheWindow = nullptr;
 }
-
-namespace testing {
-
-void ResetWindow() {
-  TGrundfenster* const window = State.Grundfenster;
-  State = WindowState{};
-  State.Grundfenster = window;
-}
-void SetTickErrorReporter(TickErrorReporter reporter) {
-  State.ReportTickError = reporter;
-}
-
-}  // namespace testing
 
 }  // namespace frame

@@ -5,10 +5,13 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
-#include <memory>
+#include <functional>
 #include <optional>
+#include <string>
 
-#include "platform/canvas.h"
+#include "frame/fenster_graf.h"
+#include "frame/keyboard.h"
+#include "graphics/screen.h"
 
 namespace frame {
 
@@ -35,10 +38,18 @@ class TGrundfenster : public QWidget {
 
   QTimer* Timer;
 
-  platform::Canvas& DrawingCanvas() { return *canvas_; }
+  // The screen all drawing of the program goes to, and the keys typed here.
+  graphics::Screen& Screen() { return screen_; }
+  KeyBuffer& Keys() { return keys_; }
+  // The application's work on every tick; none at first.
+  void SetTick(Tick tick) { tick_ = std::move(tick); }
+  // How a failed tick is reported: the platform's message box unless told otherwise. Returns
+  // when the report is closed.
+  using TickErrorReporter = std::function<void(const std::string& text)>;
+  void SetTickErrorReporter(TickErrorReporter reporter) { reportTickError_ = std::move(reporter); }
 
   void OnCreate();
-  // One tick: TickHook, with a failure reported instead of ending the program.
+  // One tick: the application's, with a failure reported instead of ending the program.
   void OnTimer();
   // Returns whether the key was one of the key-down table (or ended the program).
   bool OnKeyDown(int key, Qt::KeyboardModifiers shift);
@@ -55,8 +66,16 @@ class TGrundfenster : public QWidget {
 
  private:
   void ShowPicture();
+  void TickFailed(const std::string& text);
 
-  std::unique_ptr<platform::Canvas> canvas_;
+  graphics::Screen screen_;
+  KeyBuffer keys_;
+  Tick tick_;
+  TickErrorReporter reportTickError_;
+  // While a report is open, further failures are not reported; after it, a failure is
+  // reported again only once a tick has gone through.
+  bool reportOpen_ = false;
+  bool failureReported_ = false;
   QTimer* refresh_;
   bool waitingForKey_ = false;
 };
@@ -64,7 +83,7 @@ class TGrundfenster : public QWidget {
 // The drawing window, or nullptr outside CreateWindows .. DestroyWindows.
 TGrundfenster* Grundfenster();
 
-// Creates the drawing window (which becomes the drawing surface) and the input dialog, without
+// Creates the drawing window (whose screen all drawing goes to) and the input dialog, without
 // showing them or running the message loop. Needs the application object.
 void CreateWindows();
 void DestroyWindows();

@@ -1,52 +1,28 @@
 #include "frame/keyboard.h"
 
-#include <cstddef>
-#include <string>
-
-#include "frame/testing.h"
+#include <algorithm>
 
 namespace frame {
 
-namespace {
-
-constexpr std::size_t KeyBufferCapacity = 255;
-
-struct KeyboardState {
-  std::string KeyBuffer;  // one byte a code
-};
-
-KeyboardState State;
-
-}  // namespace
-
-void StoreKeyCode(std::uint8_t code) {
-  if (State.KeyBuffer.size() < KeyBufferCapacity)
-    State.KeyBuffer.push_back(static_cast<char>(code));
+void KeyBuffer::Store(std::uint8_t code) {
+  if (codes_.size() < Capacity) codes_.push_back(static_cast<char>(code));
 }
 
-std::int32_t ReadKeyCode() {
-  if (State.KeyBuffer.empty()) return 0;
-  const auto code = static_cast<unsigned char>(State.KeyBuffer.front());
-  State.KeyBuffer.erase(0, 1);
+std::int32_t KeyBuffer::Read() {
+  if (codes_.empty()) return 0;
+  const auto code = static_cast<unsigned char>(codes_.front());
+  codes_.erase(0, 1);
   return code;
 }
 
-bool KeyAvailable() {
-  return !State.KeyBuffer.empty();
+std::int32_t KeyBuffer::TakeFirstOf(std::initializer_list<std::uint8_t> codes) {
+  const auto at = std::find_if(codes_.begin(), codes_.end(), [&](char c) {
+    return std::find(codes.begin(), codes.end(), static_cast<unsigned char>(c)) != codes.end();
+  });
+  if (at == codes_.end()) return 0;
+  const auto code = static_cast<unsigned char>(*at);
+  codes_.erase(at);
+  return code;
 }
-
-namespace testing {
-
-void ResetKeyboard() {
-  State = KeyboardState{};
-}
-void SetKeys(const std::string& codes) {
-  State.KeyBuffer = codes.substr(0, KeyBufferCapacity);
-}
-std::string Keys() {
-  return State.KeyBuffer;
-}
-
-}  // namespace testing
 
 }  // namespace frame

@@ -2,5 +2,5 @@
 #include "frame/fenster_graf.h"
 
 int main(int argc, char** argv) {
-  return frame::RunProgram(argc, argv, frame::NoOpHook, frame::NoOpHook);
+  return frame::RunProgram(argc, argv, {});
 }

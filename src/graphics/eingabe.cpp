@@ -9,7 +9,7 @@
 
 #include "common/io_error.h"
 #include "common/regular_file.h"
-#include "graphics/text.h"
+#include "graphics/screen.h"
 #include "platform/system.h"
 
 namespace graphics {
@@ -189,17 +189,18 @@ void DelayMs(std::int32_t milliseconds) {
     platform::SleepMs(end - now);
 }
 
-void InputInteger(const std::string& prompt, std::string& text, std::int32_t& value) {
+void InputInteger(Screen& screen, const std::string& prompt, std::string& text,
+                  std::int32_t& value) {
   for (;;) {
     InputString(prompt, text);
     std::int32_t errorPosition = 0;
     ParseInteger(text, value, errorPosition);
     if (errorPosition == 0) return;
-    WriteAtCursor(Bell);
+    screen.WriteAtCursor(Bell);
   }
 }
 
-void InputReal(const std::string& prompt, std::string& text, double& value) {
+void InputReal(Screen& screen, const std::string& prompt, std::string& text, double& value) {
   for (;;) {
     InputString(prompt, text);
     std::string copy = text;  // the dialog shows again what was typed, comma and all
@@ -208,7 +209,7 @@ void InputReal(const std::string& prompt, std::string& text, double& value) {
     std::int32_t errorPosition = 0;
     ParseReal(copy, value, errorPosition);
     if (errorPosition == 0) return;
-    WriteAtCursor(Bell);
+    screen.WriteAtCursor(Bell);
   }
 }
 

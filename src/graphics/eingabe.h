@@ -7,6 +7,8 @@
 
 namespace graphics {
 
+class Screen;
+
 // Creates the one input dialog; needs the application object. Called once by the frame.
 void CreateEingabeDialog();
 // Deletes it again, before the application object goes.
@@ -16,9 +18,10 @@ void DestroyEingabeDialog();
 // dialog closes. The cancel button and Esc end the program instead of returning.
 void InputString(const std::string& prompt, std::string& text);
 // Repeat the dialog until the text converts; each wrong entry writes a bell character (code 7)
-// at the text cursor. InputReal accepts a comma as the decimal separator.
-void InputInteger(const std::string& prompt, std::string& text, std::int32_t& value);
-void InputReal(const std::string& prompt, std::string& text, double& value);
+// at the screen's text cursor. InputReal accepts a comma as the decimal separator.
+void InputInteger(Screen& screen, const std::string& prompt, std::string& text,
+                  std::int32_t& value);
+void InputReal(Screen& screen, const std::string& prompt, std::string& text, double& value);
 
 // Blanks, an optional sign, decimal digits, nothing after them. errorPosition 0 on success,
 // otherwise the 1-based position of the first character that does not fit (the text's length + 1

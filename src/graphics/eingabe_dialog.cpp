@@ -20,7 +20,6 @@
 #include <limits>
 
 #include "graphics/eingabe.h"
-#include "graphics/testing.h"
 #include "platform/system.h"
 #include "platform/window_qt.h"
 
@@ -150,7 +149,7 @@ void DestroyEingabeDialog() {
   State.EingabeDialog = nullptr;
 }
 
-TEingabeDialog* testing::EingabeDialog() {
+TEingabeDialog* EingabeDialog() {
   return State.EingabeDialog;
 }
 

@@ -29,4 +29,8 @@ class TEingabeDialog : public QDialog {
   void showEvent(QShowEvent* e) override;
 };
 
+// The one input dialog, made by CreateEingabeDialog; nullptr before it and after
+// DestroyEingabeDialog.
+TEingabeDialog* EingabeDialog();
+
 }  // namespace graphics

@@ -8,22 +8,12 @@
 
 #include "common/saturate.h"
 #include "graphics/colours.h"
-#include "graphics/testing.h"
+#include "graphics/screen.h"
 #include "graphics/text.h"
 
 namespace graphics {
 
 namespace {
-
-// The current point, shared by all viewports, and the one viewport with its world window.
-struct WorldState {
-  std::int32_t CurrentPointX = 0, CurrentPointY = 0;
-  std::int32_t ViewLeft = 0, ViewRight = 0, ViewTop = 0, ViewBottom = 0;
-  double WorldXMin = 0, WorldXMax = 0, WorldYMin = 0, WorldYMax = 0;
-  double ScaleX = 0, ScaleY = 0;  // pixels per world unit, set by SetWorld
-};
-
-WorldState State;
 
 constexpr std::int32_t OutOfRange = 2147483647;
 
@@ -132,86 +122,87 @@ bool Labelled(double format, std::int64_t n) {
 
 }  // namespace
 
-void MoveTo(std::int32_t x, std::int32_t y) {
-  State.CurrentPointX = x;
-  State.CurrentPointY = y;
+void Screen::MoveTo(std::int32_t x, std::int32_t y) {
+  pointX_ = x;
+  pointY_ = y;
 }
 
-void LineTo(std::int32_t x, std::int32_t y, std::int32_t colour) {
-  DrawLine(State.CurrentPointX, State.CurrentPointY, x, y, colour);
-  State.CurrentPointX = x;
-  State.CurrentPointY = y;
+void Screen::LineTo(std::int32_t x, std::int32_t y, std::int32_t colour) {
+  DrawLine(pointX_, pointY_, x, y, colour);
+  pointX_ = x;
+  pointY_ = y;
 }
 
-void SetViewport(std::int32_t left, std::int32_t right, std::int32_t top, std::int32_t bottom) {
-  State.ViewLeft = left;
-  State.ViewRight = right;
-  State.ViewTop = top;
-  State.ViewBottom = bottom;
+void Screen::SetViewport(std::int32_t left, std::int32_t right, std::int32_t top,
+                         std::int32_t bottom) {
+  viewLeft_ = left;
+  viewRight_ = right;
+  viewTop_ = top;
+  viewBottom_ = bottom;
 }
 
-void SetWorld(double xmin, double xmax, double ymin, double ymax) {
-  State.WorldXMin = xmin;
-  State.WorldXMax = xmax;
-  State.WorldYMin = ymin;
-  State.WorldYMax = ymax;
+void Screen::SetWorld(double xmin, double xmax, double ymin, double ymax) {
+  worldXMin_ = xmin;
+  worldXMax_ = xmax;
+  worldYMin_ = ymin;
+  worldYMax_ = ymax;
   // 64-bit differences: a viewport spanning the whole 32-bit range must not overflow.
-  State.ScaleX =
-      static_cast<double>(std::int64_t{State.ViewRight} - State.ViewLeft) / (xmax - xmin);
-  State.ScaleY =
-      static_cast<double>(std::int64_t{State.ViewBottom} - State.ViewTop) / (ymax - ymin);
+  scaleX_ = static_cast<double>(std::int64_t{viewRight_} - viewLeft_) / (xmax - xmin);
+  scaleY_ = static_cast<double>(std::int64_t{viewBottom_} - viewTop_) / (ymax - ymin);
 }
 
-std::int32_t WorldX(double x) {
-  const double v = (x - State.WorldXMin) * State.ScaleX + State.ViewLeft;
+std::int32_t Screen::WorldX(double x) const {
+  const double v = (x - worldXMin_) * scaleX_ + viewLeft_;
   return ToPixel(v);
 }
 
-std::int32_t WorldY(double y) {
-  const double v = (State.WorldYMax - y) * State.ScaleY + State.ViewTop;
+std::int32_t Screen::WorldY(double y) const {
+  const double v = (worldYMax_ - y) * scaleY_ + viewTop_;
   return ToPixel(v);
 }
 
-std::int32_t TickLength() {
+std::int32_t Screen::TickLength() const {
   return MaxX() <= 799 ? 5 : 10;
 }
 
-void DrawXAxis(const std::string& title, std::int32_t lineColour, std::int32_t labelColour,
-               double originX, double originY, double from, double to, double step, double format) {
-  const std::uint8_t justifyH = TextJustifyH(), justifyV = TextJustifyV();
+void Screen::DrawXAxis(const std::string& title, std::int32_t lineColour, std::int32_t labelColour,
+                       double originX, double originY, double from, double to, double step,
+                       double format) {
+  const std::uint8_t justifyH = justifyH_, justifyV = justifyV_;
   const std::int64_t tick = TickLength();
   const std::int32_t yA = WorldY(originY);
   DrawLine(WorldX(from), yA, WorldX(to), yA, lineColour);
   SetTextJustify(1, 2);
-  const std::int32_t width = DrawCanvas() != nullptr ? DrawCanvas()->Width() : 0;
+  const std::int32_t width = canvas_->Width();
   double low = 0, high = 0;
-  NearInterval(State.WorldXMin, State.ScaleX, State.ViewLeft, width, low, high);
+  NearInterval(worldXMin_, scaleX_, viewLeft_, width, low, high);
   WalkTicks(originX, from, to, step, low, high, [&](double t, std::int64_t n) {
     const std::int32_t x = WorldX(t);
     if (!NearPicture(x, width)) return false;
     DrawLine(x, yA, x, SaturateInt32(yA + tick), lineColour);
     if (Labelled(format, n))
-      WriteText(x, SaturateInt32(yA + tick + CharHeight()), FormatReal(t, format), labelColour);
+      WriteText(x, SaturateInt32(yA + tick + charHeight_), FormatReal(t, format), labelColour);
     return true;
   });
   SetTextJustify(2, 2);
-  WriteText(WorldX(to), SaturateInt32(yA + 2 * tick + 2 * std::int64_t{CharHeight()}), title,
+  WriteText(WorldX(to), SaturateInt32(yA + 2 * tick + 2 * std::int64_t{charHeight_}), title,
             labelColour);
   SetTextJustify(justifyH, justifyV);
 }
 
-void DrawYAxis(const std::string& title, std::int32_t lineColour, std::int32_t labelColour,
-               double originX, double originY, double from, double to, double step, double format) {
-  const std::uint8_t justifyH = TextJustifyH(), justifyV = TextJustifyV();
+void Screen::DrawYAxis(const std::string& title, std::int32_t lineColour, std::int32_t labelColour,
+                       double originX, double originY, double from, double to, double step,
+                       double format) {
+  const std::uint8_t justifyH = justifyH_, justifyV = justifyV_;
   const std::int64_t tick = TickLength();
   std::int64_t w = 0, d = 0;
   SplitFormat(format, w, d);
   const std::int32_t xA = WorldX(originX);
   DrawLine(xA, WorldY(from), xA, WorldY(to), lineColour);
   SetTextJustify(2, 1);
-  const std::int32_t height = DrawCanvas() != nullptr ? DrawCanvas()->Height() : 0;
+  const std::int32_t height = canvas_->Height();
   double low = 0, high = 0;
-  NearInterval(State.WorldYMax, -State.ScaleY, State.ViewTop, height, low, high);
+  NearInterval(worldYMax_, -scaleY_, viewTop_, height, low, high);
   WalkTicks(originY, from, to, step, low, high, [&](double t, std::int64_t n) {
     const std::int32_t y = WorldY(t);
     if (!NearPicture(y, height)) return false;
@@ -221,7 +212,7 @@ void DrawYAxis(const std::string& title, std::int32_t lineColour, std::int32_t l
     return true;
   });
   SetTextJustify(2, 2);
-  WriteText(SaturateInt32(xA - tick - (w + d + 2) * std::int64_t{CharWidth()}), WorldY(to), title,
+  WriteText(SaturateInt32(xA - tick - (w + d + 2) * std::int64_t{charWidth_}), WorldY(to), title,
             labelColour);
   SetTextJustify(justifyH, justifyV);
 }
@@ -251,19 +242,5 @@ std::string FormatReal(double value, double format) {
     digits.insert(0, static_cast<std::size_t>(field) - digits.size(), ' ');
   return digits;
 }
-
-namespace testing {
-
-void ResetWorld() {
-  State = WorldState{};
-}
-std::int32_t CurrentPointX() {
-  return State.CurrentPointX;
-}
-std::int32_t CurrentPointY() {
-  return State.CurrentPointY;
-}
-
-}  // namespace testing
 
 }  // namespace graphics

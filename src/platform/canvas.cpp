@@ -274,7 +274,6 @@ void Canvas::Resize(int width, int height) {
     std::copy(from, from + columns, to);
   }
   SetImage(*impl_, std::move(next));
-  ++impl_->changes;
 }
 
 void Canvas::SetPenColour(DeviceColour colour) {
@@ -329,7 +328,6 @@ void Canvas::FillRect(int left, int top, int right, int bottom) {
   if (impl_->brushStyle == BrushStyle::Clear) return;
   FillClipped(impl_->image, left, top, right, bottom, impl_->brushColour);
   MarkChanged(*impl_, left, top, right, bottom);
-  ++impl_->changes;
 }
 
 // Bresenham's line from the first point up to, not including, the second. The pixel i steps
@@ -341,7 +339,6 @@ void Canvas::Line(int x1, int y1, int x2, int y2) {
   if (image.isNull()) return;
   const MajorAxisLine line = ToMajorAxis(x1, y1, x2, y2);
   if (line.n == 0) return;
-  ++impl_->changes;
   const std::int64_t w = impl_->penWidth;
   const std::int64_t majorSize = line.xMajor ? image.width() : image.height();
   const std::int64_t minorSize = line.xMajor ? image.height() : image.width();
@@ -360,7 +357,6 @@ void Canvas::TextOut(int x, int y, const std::string& text) {
   const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   const QFont& font = FontOf(*impl_);
   const QFontMetrics metrics(font, &image);
-  ++impl_->changes;
   const std::int64_t w = metrics.horizontalAdvance(s);
   const std::int64_t h = metrics.height();
   if (impl_->brushStyle == BrushStyle::Solid)
@@ -412,7 +408,6 @@ void Canvas::SetPixel(int x, int y, DeviceColour colour) {
   if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return;
   reinterpret_cast<QRgb*>(image.scanLine(y))[x] = ToQRgb(colour);
   MarkPixel(*impl_, x, y);
-  ++impl_->changes;
 }
 
 std::vector<std::uint8_t> Canvas::PngBytes() const {

@@ -26,8 +26,6 @@ struct Canvas::Impl {
   DeviceColour fontColour = 0;
   QFont font;  // built from name, size and style when first needed, never antialiased
   bool fontDirty = true;
-  // Counts the changes of the picture, so that the window repaints only when there are any.
-  std::uint64_t changes = 0;
   // Which tiles of TileSize x TileSize pixels changed since the window last took them, so that
   // it repaints those alone.
   std::vector<std::uint8_t> changedTiles;

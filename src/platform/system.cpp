@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <iostream>
 #include <thread>
 
@@ -91,16 +90,6 @@ void SetArguments(int argc, char** argv) {
   TheArguments.clear();
   for (int i = 1; i < argc; ++i)
     if (argv[i] != nullptr) TheArguments.emplace_back(argv[i]);
-}
-
-double TimeOfDayMs() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  std::tm local{};
-  const std::time_t seconds = now.tv_sec;
-  localtime_r(&seconds, &local);
-  return (local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec) * 1000.0 +
-         static_cast<double>(now.tv_nsec) / 1.0e6;
 }
 
 std::int64_t MonotonicMs() {

@@ -22,8 +22,6 @@ std::string ExecutablePath();
 std::vector<std::string> Arguments();
 void SetArguments(int argc, char** argv);
 
-// Wall-clock time of day in milliseconds since midnight.
-double TimeOfDayMs();
 // A monotonic clock in milliseconds, for waits.
 std::int64_t MonotonicMs();
 void SleepMs(std::int64_t milliseconds);

@@ -6,71 +6,64 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <limits>
 #include <string>
 
-#include "app/configuration.h"
 #include "app/display.h"
-#include "app/testing.h"
+#include "app/run.h"
 #include "astro/calendar.h"
 #include "common/io_error.h"
-#include "frame/fenster_graf.h"
-#include "frame/testing.h"
+#include "frame/keyboard.h"
 #include "graphics/colours.h"
 #include "graphics/gif_capture.h"
+#include "platform/system.h"
 #include "test_support.h"
 
 namespace {
 
 using test_support::Screen;
 
-int StartCalls = 0;
-bool StartSucceeds = false;
-// Stands in for the start of a run: counts its calls and, when told, ends the abort.
-void CountingStart() {
-  ++StartCalls;
-  if (StartSucceeds) app::SetRunAborted(false);
-}
-
+// A run under way on a screen of 1024 x 768, ticked by the test with keys it types, and a
+// stand-in for the start of a run that counts its calls and, when told, ends the abort.
 class RunningDisplay : public ::testing::Test {
  protected:
   RunningDisplay() : screen(1024, 768) {
-    app::testing::Reset();
-    frame::testing::Reset();
-    app::SetCurrentInstant({1, 1, 1990}, 1.00);
-    app::SetTimeStep(11);  // two steps a batch: cheap, and a batch is visible in the date
-    app::SetAppBaseName("libration");
-    app::DrawLayout();
-    frame::SetRunActive(true);
-    frame::StartHook = CountingStart;
-    StartCalls = 0;
-    StartSucceeds = false;
-  }
-  ~RunningDisplay() override {
-    frame::testing::Reset();
-    app::testing::Reset();
+    run.CurrentDate = {1, 1, 1990};
+    run.CurrentTime = 1.00;
+    run.TimeStep = 11;  // two steps a batch: cheap, and a batch is visible in the date
+    run.AppBaseName = "libration";
+    app::DrawLayout(run, screen);
+    run.Active = true;
   }
 
   // The planetary files from the directory instead of the program's own.
-  static void UsePlanetDirectory(const std::filesystem::path& directory) {
-    app::Configuration configuration = app::CurrentConfiguration();
-    configuration.PlanetDirectory = directory.string() + "/";
-    app::Configure(configuration);
+  void UsePlanetDirectory(const std::filesystem::path& directory) {
+    run.Planets.SetDirectory(directory.string() + "/");
   }
-  static double Now() {
-    return astro::JulianDay(app::testing::CurrentDate(), app::testing::CurrentTime());
-  }
+  void UseProgramsPlanets() { run.Planets.SetDirectory(astro::PlanetDataDirectory); }
+  double Now() const { return astro::JulianDay(run.CurrentDate, run.CurrentTime); }
+  void Tick() { app::TickStep(run, screen, keys, start); }
   // Days that the tick moved the display on.
-  static double TickDays(const std::string& keys = "") {
-    frame::testing::SetKeys(frame::testing::Keys() + keys);
+  double TickDays(const std::string& typed = "") {
+    test_support::Type(keys, typed);
     const double before = Now();
-    app::TickStep();
+    Tick();
     return Now() - before;
   }
   int LeftCurve() const { return screen.Count(graphics::BlueIndex, 0, 501, 133, 633); }
   int RightCurve() const { return screen.Count(graphics::LightRedIndex, 521, 1023, 133, 633); }
 
   Screen screen;
+  app::Run run;
+  frame::KeyBuffer keys;
+  int startCalls = 0;
+  bool startSucceeds = false;
+  const app::StartFunction start = [this](app::Run& r, graphics::Screen&) {
+    ++startCalls;
+    if (startSucceeds) r.Aborted = false;
+  };
 };
 
 constexpr double Minute = 1.0 / 1440;
@@ -81,132 +74,132 @@ TEST_F(RunningDisplay, BatchCoversTheStepsOfTwentySevenAndAHalfDays) {
   };
   for (const Case& c :
        {Case{0.05, 550 * 0.05}, Case{11, 22}, Case{55, 0}, Case{0, 0}, Case{-3, 0}}) {
-    app::SetTimeStep(c.step);
-    app::SetStepDelay(0);
+    run.TimeStep = c.step;
+    run.StepDelay = 0;
     const double before = Now();
-    app::AdvanceBatch();
+    app::AdvanceBatch(run, screen);
     EXPECT_NEAR(Now() - before, c.days, Minute) << c.step;
   }
 }
 
 TEST_F(RunningDisplay, FirstStepOfARunOnlyPlacesThePens) {
-  app::SetTimeStep(27.5);  // one step a batch
-  app::SetStepDelay(0);
-  app::AdvanceBatch();
+  run.TimeStep = 27.5;  // one step a batch
+  run.StepDelay = 0;
+  app::AdvanceBatch(run, screen);
   EXPECT_EQ(LeftCurve(), 0);
   EXPECT_EQ(RightCurve(), 0);
   // The second step, in the next batch, joins on to the first.
-  app::AdvanceBatch();
+  app::AdvanceBatch(run, screen);
   EXPECT_GT(LeftCurve(), 0);
   EXPECT_GT(RightCurve(), 0);
   // A new run starts its curves afresh.
-  app::DrawLayout();
-  app::SetStepDelay(0);
-  app::AdvanceBatch();
+  app::DrawLayout(run, screen);
+  run.StepDelay = 0;
+  app::AdvanceBatch(run, screen);
   EXPECT_EQ(LeftCurve(), 0);
   EXPECT_EQ(RightCurve(), 0);
 }
 
 TEST_F(RunningDisplay, EndDateLineIsRewrittenEvenWithoutSteps) {
-  app::SetTimeStep(55);
-  app::SetStepDelay(0);
-  const int ch = graphics::CharHeight();
-  const int bottom = graphics::MaxY() - 5 * ch;
+  run.TimeStep = 55;
+  run.StepDelay = 0;
+  const int ch = screen.CharHeight();
+  const int bottom = screen.MaxY() - 5 * ch;
   EXPECT_EQ(screen.Count(graphics::BlackIndex, 0, 300, bottom - ch, bottom), 0);
-  app::AdvanceBatch();
+  app::AdvanceBatch(run, screen);
   EXPECT_GT(screen.Count(graphics::BlackIndex, 0, 300, bottom - ch, bottom), 0);
 }
 
 TEST_F(RunningDisplay, CursorKeysHalveAndDoubleTheWait) {
-  ASSERT_EQ(app::testing::StepDelay(), 128);
+  ASSERT_EQ(run.StepDelay, 128);
   for (std::int32_t expected : {64, 32, 16, 8, 4, 2, 1, 1}) {
     TickDays("\x0e");
-    EXPECT_EQ(app::testing::StepDelay(), expected);
+    EXPECT_EQ(run.StepDelay, expected);
   }
   TickDays("\x0d");
-  EXPECT_EQ(app::testing::StepDelay(), 2);
+  EXPECT_EQ(run.StepDelay, 2);
   // Letters count in lower case only: P, E and S do nothing.
   EXPECT_NEAR(TickDays("PES"), 22, Minute);
   EXPECT_NEAR(TickDays(), 22, Minute);
   EXPECT_NEAR(TickDays(), 22, Minute);
-  EXPECT_FALSE(app::testing::Paused());
-  EXPECT_FALSE(app::testing::SingleStep());
-  EXPECT_EQ(app::testing::GifCounter(), 0);
+  EXPECT_FALSE(run.Paused);
+  EXPECT_FALSE(run.SingleStep);
+  EXPECT_EQ(run.GifCounter, 0);
 }
 
 TEST_F(RunningDisplay, PauseTakesEffectAfterOneMoreBatch) {
-  app::SetStepDelay(1);
+  run.StepDelay = 1;
   EXPECT_NEAR(TickDays("p"), 22, Minute);
-  EXPECT_TRUE(app::testing::Paused());
+  EXPECT_TRUE(run.Paused);
   EXPECT_EQ(TickDays(), 0);
   EXPECT_EQ(TickDays(), 0);
 }
 
 TEST_F(RunningDisplay, KeyThatEndsAPauseDoesNothingElse) {
-  app::SetGifCounter(0);
+  run.GifCounter = 0;
   for (const char* key : {"p", "e", "s", "\x1b", "\x0d", "\x0e"}) {
-    app::SetStepDelay(4);
-    app::PauseOn();
+    run.StepDelay = 4;
+    run.Paused = true;
     EXPECT_NEAR(TickDays(key), 22, Minute) << int(key[0]);
-    EXPECT_FALSE(app::testing::Paused()) << int(key[0]);
-    EXPECT_FALSE(app::testing::SingleStep()) << int(key[0]);
-    EXPECT_FALSE(app::testing::RunAborted()) << int(key[0]);
-    EXPECT_EQ(app::testing::StepDelay(), 4) << int(key[0]);
-    EXPECT_TRUE(frame::testing::Keys().empty());
+    EXPECT_FALSE(run.Paused) << int(key[0]);
+    EXPECT_FALSE(run.SingleStep) << int(key[0]);
+    EXPECT_FALSE(run.Aborted) << int(key[0]);
+    EXPECT_EQ(run.StepDelay, 4) << int(key[0]);
+    EXPECT_TRUE(keys.Codes().empty());
   }
-  EXPECT_EQ(app::testing::GifCounter(), 0);
-  EXPECT_EQ(StartCalls, 0);
+  EXPECT_EQ(run.GifCounter, 0);
+  EXPECT_EQ(startCalls, 0);
   // A key after the pause acts again.
-  app::SetStepDelay(4);
+  run.StepDelay = 4;
   TickDays("\x0e");
-  EXPECT_EQ(app::testing::StepDelay(), 2);
+  EXPECT_EQ(run.StepDelay, 2);
 }
 
 TEST_F(RunningDisplay, SingleStepDrawsOneBatchPerKey) {
-  app::SetStepDelay(1);
+  run.StepDelay = 1;
   EXPECT_NEAR(TickDays("e"), 22, Minute);
-  EXPECT_TRUE(app::testing::SingleStep());
+  EXPECT_TRUE(run.SingleStep);
   EXPECT_EQ(TickDays(), 0);
   EXPECT_EQ(TickDays(), 0);
   EXPECT_NEAR(TickDays("xy"), 22, Minute);  // one key, one batch
-  EXPECT_EQ(frame::testing::Keys(), "y");
+  EXPECT_EQ(keys.Codes(), "y");
   EXPECT_NEAR(TickDays(), 22, Minute);
   EXPECT_EQ(TickDays(), 0);
   // The key is acted on as well: cursor right makes it faster, e leaves the mode.
-  app::SetStepDelay(4);
+  run.StepDelay = 4;
   EXPECT_NEAR(TickDays("\x0e"), 22, Minute);
-  EXPECT_EQ(app::testing::StepDelay(), 2);
+  EXPECT_EQ(run.StepDelay, 2);
   EXPECT_NEAR(TickDays("e"), 22, Minute);
-  EXPECT_FALSE(app::testing::SingleStep());
+  EXPECT_FALSE(run.SingleStep);
   EXPECT_NEAR(TickDays(), 22, Minute);
 }
 
 TEST_F(RunningDisplay, EscapeStartsANewRunAndDrawsItsFirstBatch) {
-  app::SetStepDelay(1);
-  StartSucceeds = true;
+  run.StepDelay = 1;
+  startSucceeds = true;
   EXPECT_NEAR(TickDays("\x1b"), 22, Minute);
-  EXPECT_EQ(StartCalls, 1);
-  EXPECT_FALSE(app::testing::RunAborted());
+  EXPECT_EQ(startCalls, 1);
+  EXPECT_FALSE(run.Aborted);
 }
 
 TEST_F(RunningDisplay, EscapeWhoseStartFoundTheWindowInactiveIsRetried) {
-  app::SetStepDelay(1);
+  run.StepDelay = 1;
   TickDays("\x1b");
-  EXPECT_EQ(StartCalls, 1);
-  EXPECT_TRUE(app::testing::RunAborted());
+  EXPECT_EQ(startCalls, 1);
+  EXPECT_TRUE(run.Aborted);
   // While a start is asking its questions, ticks start nothing and draw nothing.
-  app::SetStartInProgress(true);
+  run.StartInProgress = true;
   EXPECT_EQ(TickDays("x"), 0);
-  EXPECT_EQ(StartCalls, 1);
-  app::SetStartInProgress(false);
+  EXPECT_EQ(startCalls, 1);
+  run.StartInProgress = false;
   // Still inactive: tried again, nothing drawn.
   EXPECT_EQ(TickDays(), 0);
-  EXPECT_EQ(StartCalls, 2);
-  StartSucceeds = true;
+  EXPECT_EQ(startCalls, 2);
+  startSucceeds = true;
   EXPECT_NEAR(TickDays(), 22, Minute);
-  EXPECT_EQ(StartCalls, 3);
-  EXPECT_FALSE(app::testing::RunAborted());
-  EXPECT_EQ(frame::testing::Keys(), "");  // the x was read by the tick after the start
+  EXPECT_EQ(startCalls, 3);
+  EXPECT_FALSE(run.Aborted);
+  EXPECT_EQ(keys.Codes(), "");  // the x was read by the tick after the start
 }
 
 TEST_F(RunningDisplay, SaveKeyNumbersThePictures) {
@@ -218,10 +211,10 @@ TEST_F(RunningDisplay, SaveKeyNumbersThePictures) {
   for (const Case& c :
        {Case{0, "libration01.gif"}, Case{1, "libration02.gif"}, Case{9, "libration10.gif"},
         Case{99, "libration100.gif"}, Case{1233, "libration1234.gif"}}) {
-    app::SetGifCounter(c.before);
-    app::SetStepDelay(1);
+    run.GifCounter = c.before;
+    run.StepDelay = 1;
     TickDays("s");
-    EXPECT_EQ(app::testing::GifCounter(), c.before + 1);
+    EXPECT_EQ(run.GifCounter, c.before + 1);
     std::ifstream file(c.name, std::ios::binary);
     char signature[7] = {};
     file.read(signature, 6);
@@ -234,10 +227,10 @@ TEST_F(RunningDisplay, SaveKeyNumbersThePictures) {
 
 TEST_F(RunningDisplay, SaveKeyTakesThePictureBeforeTheTicksBatch) {
   test_support::TemporaryDirectory directory("app-picture-first");
-  app::SetStepDelay(1);
+  run.StepDelay = 1;
   TickDays();
-  graphics::SaveScreenGif("before.gif", 0, 0, graphics::MaxX(), graphics::MaxY());
-  app::SetGifCounter(0);
+  graphics::SaveScreenGif(screen, "before.gif", 0, 0, screen.MaxX(), screen.MaxY());
+  run.GifCounter = 0;
   EXPECT_NEAR(TickDays("s"), 22, Minute);
   auto bytes = [](const char* name) {
     std::ifstream file(name, std::ios::binary);
@@ -246,53 +239,77 @@ TEST_F(RunningDisplay, SaveKeyTakesThePictureBeforeTheTicksBatch) {
   ASSERT_FALSE(bytes("before.gif").empty());
   EXPECT_EQ(bytes("libration01.gif"), bytes("before.gif"));
   // The batch after it did change the screen.
-  graphics::SaveScreenGif("after.gif", 0, 0, graphics::MaxX(), graphics::MaxY());
+  graphics::SaveScreenGif(screen, "after.gif", 0, 0, screen.MaxX(), screen.MaxY());
   EXPECT_NE(bytes("after.gif"), bytes("before.gif"));
 }
 
 TEST_F(RunningDisplay, PictureThatCannotBeWrittenEndsTheTickBeforeTheBatch) {
   test_support::TemporaryDirectory directory("app-unwritable");
   std::filesystem::create_directory("libration01.gif");  // in the way of the first picture
-  app::SetGifCounter(0);
-  app::SetStepDelay(1);
-  frame::testing::SetKeys("s");
+  run.GifCounter = 0;
+  run.StepDelay = 1;
+  test_support::Type(keys, "s");
   const double before = Now();
-  EXPECT_THROW(app::TickStep(), IoError);
+  EXPECT_THROW(Tick(), IoError);
   EXPECT_EQ(Now(), before);
   // The next tick goes on normally, and the next picture gets the next number.
   EXPECT_NEAR(TickDays("s"), 22, Minute);
   EXPECT_TRUE(std::filesystem::is_regular_file("libration02.gif"));
 }
 
+// The planetary files are looked at at every batch's start: a file replaced by a damaged one
+// fails the next batch, and the good one back lets the batches go on, each read once.
+TEST_F(RunningDisplay, AReplacedPlanetaryFileTakesEffectAtTheNextBatch) {
+  test_support::TemporaryDirectory copy("app-replaced-planets");
+  for (const char* name : {"PLANETS.NDX", "PLANETS.DAT"})
+    std::filesystem::copy_file(std::string(astro::PlanetDataDirectory) + name, copy.Path() / name);
+  UsePlanetDirectory(copy.Path());
+  run.StepDelay = 1;
+  EXPECT_NEAR(TickDays(), 22, Minute);
+  const auto data = copy.Path() / "PLANETS.DAT";
+  const auto kept = copy.Path() / "kept.dat";
+  std::filesystem::rename(data, kept);
+  std::ofstream(copy.Path() / "short.dat", std::ios::binary) << "too short";
+  std::filesystem::rename(copy.Path() / "short.dat", data);
+  const double before = Now();
+  for (int tick = 0; tick < 2; ++tick) {
+    EXPECT_THROW(Tick(), IoError);
+    EXPECT_EQ(Now(), before);
+  }
+  std::filesystem::rename(kept, data);
+  EXPECT_NEAR(TickDays(), 22, Minute);
+  EXPECT_NEAR(TickDays(), 22, Minute);
+}
+
 TEST_F(RunningDisplay, MissingPlanetaryFilesEndTheBatchAtTheLastCompletedStep) {
   test_support::TemporaryDirectory empty("app-no-planets");
-  app::SetStepDelay(1);
+  run.StepDelay = 1;
   EXPECT_NEAR(TickDays(), 22, Minute);
-  const int ch = graphics::CharHeight();
-  const int dateBottom = graphics::MaxY() - 5 * ch;
+  const int ch = screen.CharHeight();
+  const int dateBottom = screen.MaxY() - 5 * ch;
   const auto endDate = screen.Rows(dateBottom - ch, dateBottom);
   const int left = LeftCurve(), right = RightCurve();
   ASSERT_GT(left, 0);
-  const astro::CalDate date = app::testing::CurrentDate();
-  const double time = app::testing::CurrentTime();
+  const astro::CalDate date = run.CurrentDate;
+  const double time = run.CurrentTime;
 
   // Ticks fail while the files are away: nothing moves on, nothing is drawn or wiped, and the
   // end date line is not rewritten.
   UsePlanetDirectory(empty.Path());
-  app::SetStepDelay(8);
+  run.StepDelay = 8;
   for (int tick = 0; tick < 2; ++tick) {
-    frame::testing::SetKeys("\x0e");  // the key is still acted on before the batch fails
-    EXPECT_THROW(app::TickStep(), IoError);
-    EXPECT_EQ(app::testing::CurrentDate().Day, date.Day);
-    EXPECT_EQ(app::testing::CurrentDate().Month, date.Month);
-    EXPECT_EQ(app::testing::CurrentDate().Year, date.Year);
-    EXPECT_EQ(app::testing::CurrentTime(), time);
+    test_support::Type(keys, "\x0e");  // the key is still acted on before the batch fails
+    EXPECT_THROW(Tick(), IoError);
+    EXPECT_EQ(run.CurrentDate.Day, date.Day);
+    EXPECT_EQ(run.CurrentDate.Month, date.Month);
+    EXPECT_EQ(run.CurrentDate.Year, date.Year);
+    EXPECT_EQ(run.CurrentTime, time);
     EXPECT_EQ(LeftCurve(), left);
     EXPECT_EQ(RightCurve(), right);
     EXPECT_EQ(screen.Rows(dateBottom - ch, dateBottom), endDate);
   }
-  EXPECT_EQ(app::testing::StepDelay(), 2);
-  app::testing::ResetConfiguration();
+  EXPECT_EQ(run.StepDelay, 2);
+  UseProgramsPlanets();
 
   // Back again: the next tick goes on from the last completed step and joins the curves on.
   EXPECT_NEAR(TickDays(), 22, Minute);
@@ -301,20 +318,21 @@ TEST_F(RunningDisplay, MissingPlanetaryFilesEndTheBatchAtTheLastCompletedStep) {
   EXPECT_NE(screen.Rows(dateBottom - ch, dateBottom), endDate);
 }
 
-// A batch far longer than a tick goes on over several ticks; the keys wait for its end, the
-// date line is written once at its end, and a failing step ends it.
+// A batch far longer than a tick goes on over several ticks; while it is short of the long
+// batch's time, the keys wait for its end, and the date line is written once at its end.
 TEST_F(RunningDisplay, ALongBatchGoesOnOverTicksAndKeysWaitForItsEnd) {
-  app::SetTimeStep(27.5 / 20000);  // 20000 steps: several times what one tick draws
-  app::SetStepDelay(4);
-  const int ch = graphics::CharHeight();
-  const int dateBottom = graphics::MaxY() - 5 * ch;
+  run.LongBatchMs = std::numeric_limits<std::int64_t>::max();
+  run.TimeStep = 27.5 / 100000;  // 100000 steps: several times what one tick draws
+  run.StepDelay = 4;
+  const int ch = screen.CharHeight();
+  const int dateBottom = screen.MaxY() - 5 * ch;
   const auto noEndDate = screen.Rows(dateBottom - ch, dateBottom);
   double days = TickDays();
   ASSERT_GT(days, 0);
   ASSERT_LT(days, 27.5 - Minute) << "the batch fitted into one tick; make it longer";
-  frame::testing::SetKeys("p");  // typed while the batch is under way
-  while (frame::testing::Keys() == "p") {
-    EXPECT_FALSE(app::testing::Paused());
+  test_support::Type(keys, "p");  // typed while the batch is under way
+  while (keys.Codes() == "p") {
+    EXPECT_FALSE(run.Paused);
     EXPECT_EQ(screen.Rows(dateBottom - ch, dateBottom), noEndDate);
     days += TickDays();
   }
@@ -322,7 +340,7 @@ TEST_F(RunningDisplay, ALongBatchGoesOnOverTicksAndKeysWaitForItsEnd) {
   // batch, which also goes on over ticks before the pause holds.
   EXPECT_GT(days, 27.5 - Minute);
   EXPECT_NE(screen.Rows(dateBottom - ch, dateBottom), noEndDate);
-  EXPECT_TRUE(app::testing::Paused());
+  EXPECT_TRUE(run.Paused);
   for (double more = -1; more != 0;) {
     more = TickDays();
     days += more;
@@ -332,18 +350,111 @@ TEST_F(RunningDisplay, ALongBatchGoesOnOverTicksAndKeysWaitForItsEnd) {
   EXPECT_GT(LeftCurve(), 0);
   EXPECT_GT(RightCurve(), 0);
 
-  // A failing step ends the batch: the next tick starts a new one from the last completed step
-  // and reads a key first.
+  // The planetary files are looked at once a batch: the batch under way goes on to its end with
+  // the terms it began with, and the next one fails at its start, after the tick's key.
+  const double third = Now();
   EXPECT_GT(TickDays("x"), 0);  // ends the pause, begins a batch
-  ASSERT_FALSE(app::testing::Paused());
+  ASSERT_FALSE(run.Paused);
+  ASSERT_TRUE(run.Batch.Running);
   test_support::TemporaryDirectory empty("app-long-batch-no-planets");
-  const double before = Now();
   UsePlanetDirectory(empty.Path());
-  EXPECT_THROW(app::TickStep(), IoError);
-  app::testing::ResetConfiguration();
-  EXPECT_EQ(Now(), before);
-  TickDays("\x0d");
-  EXPECT_EQ(app::testing::StepDelay(), 8);
+  test_support::Type(keys, "\x0d");
+  bool failed = false;
+  for (int tick = 0; tick < 10000 && !failed; ++tick) {
+    try {
+      Tick();
+    } catch (const IoError&) {
+      failed = true;
+    }
+  }
+  ASSERT_TRUE(failed);
+  UseProgramsPlanets();
+  EXPECT_NEAR(Now() - third, 27.5, Minute);
+  EXPECT_FALSE(run.Batch.Running);
+  EXPECT_EQ(run.StepDelay, 8);
+}
+
+// Past the long batch's time, Esc ends the batch at once and starts the new run, whose first
+// batch begins in the same tick, and p pauses the batch at once; any key then goes on with it.
+// Short of it, both wait for the batch's end like any key.
+TEST_F(RunningDisplay, EscapeAndPauseActDuringALongBatchOnly) {
+  const astro::CalDate newStart{1, 6, 2000};
+  startSucceeds = true;
+  const app::StartFunction startAnew = [&](app::Run& r, graphics::Screen& s) {
+    ++startCalls;
+    r.CurrentDate = newStart;
+    r.CurrentTime = 0;
+    app::DrawLayout(r, s);
+    r.Aborted = false;
+    r.Paused = false;
+  };
+  for (const bool long_ : {false, true}) {
+    SCOPED_TRACE(long_ ? "long" : "short");
+    for (const char* key : {"\x1b", "p"}) {
+      SCOPED_TRACE(int(key[0]));
+      run.LongBatchMs = long_ ? -1 : std::numeric_limits<std::int64_t>::max();
+      run.CurrentDate = {1, 1, 1990};
+      run.CurrentTime = 1.00;
+      run.TimeStep = 27.5 / 100000;
+      app::DrawLayout(run, screen);
+      run.StepDelay = 1;
+      startCalls = 0;
+      const double from = Now();
+      app::TickStep(run, screen, keys, startAnew);
+      ASSERT_TRUE(run.Batch.Running) << "the batch fitted into one tick; make it longer";
+      const double drawn = Now();
+      test_support::Type(keys, std::string("\x0e") + key);  // cursor right waits in any case
+      app::TickStep(run, screen, keys, startAnew);
+      if (!long_) {
+        EXPECT_EQ(startCalls, 0);
+        EXPECT_FALSE(run.Paused);
+        EXPECT_GT(Now(), drawn) << "the batch went on";
+        EXPECT_EQ(keys.Codes(), std::string("\x0e") + key);
+      } else if (key[0] == 27) {
+        EXPECT_EQ(startCalls, 1);
+        EXPECT_FALSE(run.Aborted);
+        const double newJd = astro::JulianDay(newStart, 0);
+        EXPECT_GT(Now(), newJd) << "the new run's first batch began";
+        EXPECT_LT(Now(), newJd + 27.5);
+        EXPECT_TRUE(run.Batch.Running);
+        EXPECT_EQ(keys.Codes(), "\x0e");
+      } else {
+        EXPECT_TRUE(run.Paused);
+        EXPECT_EQ(Now(), drawn) << "paused at once";
+        // The waiting cursor right ends the pause and does nothing else; the batch goes on and
+        // is drawn whole.
+        app::TickStep(run, screen, keys, startAnew);
+        EXPECT_FALSE(run.Paused);
+        EXPECT_EQ(run.StepDelay, 1);
+        EXPECT_GT(Now(), drawn);
+        // In single steps no batch follows this one without a key.
+        run.SingleStep = true;
+        for (int tick = 0; tick < 10000 && run.Batch.Running; ++tick)
+          app::TickStep(run, screen, keys, startAnew);
+        run.SingleStep = false;
+        EXPECT_FALSE(run.Batch.Running);
+        EXPECT_NEAR(Now() - from, 27.5, Minute);
+        EXPECT_EQ(startCalls, 0);
+      }
+      keys = frame::KeyBuffer();
+    }
+  }
+}
+
+// The wait after a batch is made, as long as the run's delay says, in the window's tick and in
+// a whole batch alike; cursor right halves it.
+TEST_F(RunningDisplay, TheWaitAfterABatchIsMade) {
+  const auto elapsed = [](const std::function<void()>& action) {
+    const std::int64_t start = platform::MonotonicMs();
+    action();
+    return platform::MonotonicMs() - start;
+  };
+  run.StepDelay = 300;
+  EXPECT_GE(elapsed([&] { app::AdvanceBatch(run, screen); }), 300);
+  EXPECT_GE(elapsed([&] { Tick(); }), 300);
+  test_support::Type(keys, "\x0e");
+  EXPECT_GE(elapsed([&] { Tick(); }), 150);
+  EXPECT_EQ(run.StepDelay, 150);
 }
 
 // The instant shown after one batch from (date, time): StepsPerBatch steps of the time step,
@@ -379,31 +490,34 @@ TEST_F(RunningDisplay, AbsurdParametersStillMakeABatch) {
         Case{{1, 1, -1000000}, 23.59, 13.75, 2}, Case{{15, 6, 1999999999}, 0, 0.275, 100}}) {
     SCOPED_TRACE("time " + std::to_string(c.time) + ", step " + std::to_string(c.step));
     EXPECT_EQ(app::StepsPerBatch(c.step), c.steps);
-    app::SetCurrentInstant(c.date, c.time);
-    app::SetTimeStep(c.step);
-    app::SetStepDelay(0);
+    run.CurrentDate = c.date;
+    run.CurrentTime = c.time;
+    run.TimeStep = c.step;
+    run.StepDelay = 0;
     astro::CalDate date = c.date;
     double time = c.time;
     for (int batch = 0; batch < 2; ++batch) {
-      app::AdvanceBatch();
+      app::AdvanceBatch(run, screen);
       BatchRule(date, time, c.step);
-      EXPECT_EQ(app::testing::CurrentDate().Day, date.Day) << batch;
-      EXPECT_EQ(app::testing::CurrentDate().Month, date.Month) << batch;
-      EXPECT_EQ(app::testing::CurrentDate().Year, date.Year) << batch;
-      EXPECT_PRED2(SameValue, app::testing::CurrentTime(), time) << batch;
+      EXPECT_EQ(run.CurrentDate.Day, date.Day) << batch;
+      EXPECT_EQ(run.CurrentDate.Month, date.Month) << batch;
+      EXPECT_EQ(run.CurrentDate.Year, date.Year) << batch;
+      EXPECT_PRED2(SameValue, run.CurrentTime, time) << batch;
     }
   }
   // The saturated ends of the calendar, and no date at all for an instant that is not a number.
-  app::SetCurrentInstant({INT_MAX, INT_MAX, INT_MAX}, 1e300);
-  app::SetTimeStep(13.75);
-  app::AdvanceBatch();
-  EXPECT_EQ(app::testing::CurrentDate().Year, INT_MAX);
-  EXPECT_EQ(app::testing::CurrentDate().Month, 12);
-  EXPECT_EQ(app::testing::CurrentDate().Day, 31);
-  app::SetCurrentInstant({0, 0, 0}, NAN);
-  app::AdvanceBatch();
-  EXPECT_EQ(app::testing::CurrentDate().Year, 0);
-  EXPECT_TRUE(std::isnan(app::testing::CurrentTime()));
+  run.CurrentDate = {INT_MAX, INT_MAX, INT_MAX};
+  run.CurrentTime = 1e300;
+  run.TimeStep = 13.75;
+  app::AdvanceBatch(run, screen);
+  EXPECT_EQ(run.CurrentDate.Year, INT_MAX);
+  EXPECT_EQ(run.CurrentDate.Month, 12);
+  EXPECT_EQ(run.CurrentDate.Day, 31);
+  run.CurrentDate = {0, 0, 0};
+  run.CurrentTime = NAN;
+  app::AdvanceBatch(run, screen);
+  EXPECT_EQ(run.CurrentDate.Year, 0);
+  EXPECT_TRUE(std::isnan(run.CurrentTime));
 }
 
 }  // namespace

@@ -8,16 +8,17 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/configuration.h"
+#include "app/program.h"
+#include "app/run.h"
 #include "app/start_run.h"
-#include "app/testing.h"
 #include "astro/calendar.h"
 #include "astro/libration.h"
-#include "frame/fenster_graf.h"
-#include "frame/testing.h"
 #include "graphics/colours.h"
-#include "graphics/text.h"
+#include "graphics/screen.h"
 #include "graphics/world.h"
 #include "platform/canvas.h"
 #include "platform/system.h"
@@ -38,20 +39,22 @@ class LayoutTest : public ::testing::TestWithParam<PanelCase> {};
 
 // The horizontal extent [first, last] of colour on row y between columns from and to, or
 // {-1, -1} when the colour is absent there.
-std::pair<int, int> RunOnRow(int y, int from, int to, std::int32_t colour) {
+std::pair<int, int> RunOnRow(const graphics::Screen& screen, int y, int from, int to,
+                             std::int32_t colour) {
   int first = -1, last = -1;
   for (int x = from; x <= to; ++x)
-    if (graphics::PixelColourIndex(x, y) == colour) {
+    if (screen.PixelColourIndex(x, y) == colour) {
       if (first < 0) first = x;
       last = x;
     }
   return {first, last};
 }
 
-std::pair<int, int> RunOnColumn(int x, int from, int to, std::int32_t colour) {
+std::pair<int, int> RunOnColumn(const graphics::Screen& screen, int x, int from, int to,
+                                std::int32_t colour) {
   int first = -1, last = -1;
   for (int y = from; y <= to; ++y)
-    if (graphics::PixelColourIndex(x, y) == colour) {
+    if (screen.PixelColourIndex(x, y) == colour) {
       if (first < 0) first = y;
       last = y;
     }
@@ -59,10 +62,10 @@ std::pair<int, int> RunOnColumn(int x, int from, int to, std::int32_t colour) {
 }
 
 // Centre of the pixels of colour in the rows from .. to, over the whole width.
-double CentreOfColour(int from, int to, std::int32_t colour) {
-  int first = graphics::MaxX() + 1, last = -1;
+double CentreOfColour(const graphics::Screen& screen, int from, int to, std::int32_t colour) {
+  int first = screen.MaxX() + 1, last = -1;
   for (int y = from; y <= to; ++y) {
-    auto [a, b] = RunOnRow(y, 0, graphics::MaxX(), colour);
+    auto [a, b] = RunOnRow(screen, y, 0, screen.MaxX(), colour);
     if (a >= 0) {
       first = std::min(first, a);
       last = std::max(last, b);
@@ -74,10 +77,11 @@ double CentreOfColour(int from, int to, std::int32_t colour) {
 TEST_P(LayoutTest, PanelsAxesAndTitlesSitWhereTheScreenSizePutsThem) {
   const PanelCase c = GetParam();
   Screen screen(c.width, c.height);
-  app::SetCurrentInstant({5, 3, 1990}, 0);
-  app::DrawLayout();
+  app::Run run;
+  run.CurrentDate = {5, 3, 1990};
+  app::DrawLayout(run, screen);
 
-  const app::testing::Panels panels = app::testing::PanelBounds();
+  const app::Panels panels = run.Layout;
   EXPECT_EQ(panels.LeftPanelLeft, 0);
   EXPECT_EQ(panels.LeftPanelRight, c.leftRight);
   EXPECT_EQ(panels.RightPanelLeft, c.rightLeft);
@@ -89,32 +93,86 @@ TEST_P(LayoutTest, PanelsAxesAndTitlesSitWhereTheScreenSizePutsThem) {
   // with the gap between them empty. The lines are 3 pixels wide, hence the tolerance.
   const int grey = graphics::DarkGreyIndex;
   const int axisRow = (c.top + c.bottom) / 2;
-  auto left = RunOnRow(axisRow, 0, c.leftRight + 9, grey);
-  auto right = RunOnRow(axisRow, c.leftRight + 10, c.width - 1, grey);
+  auto left = RunOnRow(screen, axisRow, 0, c.leftRight + 9, grey);
+  auto right = RunOnRow(screen, axisRow, c.leftRight + 10, c.width - 1, grey);
   EXPECT_LE(left.first, 1);
   EXPECT_NEAR(left.second, c.leftRight, 2);
   EXPECT_NEAR(right.first, c.rightLeft, 2);
   EXPECT_GE(right.second, c.width - 2);
-  EXPECT_EQ(RunOnRow(axisRow, c.leftRight + 3, c.rightLeft - 3, grey).first, -1);
+  EXPECT_EQ(RunOnRow(screen, axisRow, c.leftRight + 3, c.rightLeft - 3, grey).first, -1);
 
   // The y axes stand in the middle columns of the panels from the top row to the bottom row.
   for (int axisColumn : {c.leftRight / 2, (c.rightLeft + c.width - 1) / 2}) {
-    auto run = RunOnColumn(axisColumn, 0, c.height - 1, grey);
+    auto run = RunOnColumn(screen, axisColumn, 0, c.height - 1, grey);
     EXPECT_NEAR(run.first, c.top, 2) << axisColumn;
     EXPECT_NEAR(run.second, c.bottom, 2) << axisColumn;
   }
 
   // Titles: the rows given are the bottoms of the texts.
-  const int ch = graphics::CharHeight();
-  EXPECT_NEAR(CentreOfColour(ch + 1, 2 * ch, graphics::BlackIndex), c.titleCentre, 3);
-  EXPECT_NEAR(CentreOfColour(6 * ch + 1, 7 * ch, graphics::BrownIndex), c.leftTitleCentre, 3);
-  EXPECT_NEAR(CentreOfColour(6 * ch + 1, 7 * ch, graphics::RedIndex), c.rightTitleCentre, 3);
+  const int ch = screen.CharHeight();
+  EXPECT_NEAR(CentreOfColour(screen, ch + 1, 2 * ch, graphics::BlackIndex), c.titleCentre, 3);
+  EXPECT_NEAR(CentreOfColour(screen, 6 * ch + 1, 7 * ch, graphics::BrownIndex), c.leftTitleCentre,
+              3);
+  EXPECT_NEAR(CentreOfColour(screen, 6 * ch + 1, 7 * ch, graphics::RedIndex), c.rightTitleCentre,
+              3);
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenSizes, LayoutTest,
                          ::testing::Values(PanelCase{1024, 768, 501, 521, 133, 633, 511, 255, 767},
                                            PanelCase{1920, 1080, 949, 969, 65, 1013, 959, 479,
                                                      1439}));
+
+// Every text of the layout, written again where the layout writes it, leaves the picture as it
+// is: the drawn texts are these, letter for letter. The same with one letter changed does not.
+TEST(LayoutTextTest, TheLayoutWritesTheseTexts) {
+  Screen screen(1024, 768);
+  app::Run run;
+  run.CurrentDate = {5, 3, 1990};
+  app::DrawLayout(run, screen);
+  const int maxX = screen.MaxX(), ch = screen.CharHeight(), cw = screen.CharWidth();
+  const int tick = screen.TickLength();
+  struct Text {
+    const char* text;
+    int x, y;
+    std::int32_t colour;
+    std::uint8_t justifyH, justifyV;
+  };
+  std::vector<Text> texts = {
+      {"Libration des Mondes", maxX / 2, 2 * ch, graphics::BlackIndex, 1, 0},
+      {"====================", maxX / 2, 3 * ch, graphics::BlackIndex, 1, 0},
+      {"(berechnet mit Meeus-Routinen)", maxX / 2, 4 * ch, graphics::BlackIndex, 1, 0},
+      {"selenogr. Position der Scheibenmitte", maxX / 4, 7 * ch, graphics::BrownIndex, 1, 0},
+      {"Nordpol rel. zum Ekliptikpol", (3 * maxX) / 4, 7 * ch, graphics::RedIndex, 1, 0},
+      {" von:  5. 3.1990", cw, screen.MaxY() - 6 * ch, graphics::BlackIndex, 0, 0},
+  };
+  // The axis titles at the right end of each x axis and the top of each y axis; the y axis's
+  // labels have the format 1, three characters.
+  const struct {
+    int left, right;
+    double extent;
+  } panels[] = {{run.Layout.LeftPanelLeft, run.Layout.LeftPanelRight, 10},
+                {run.Layout.RightPanelLeft, run.Layout.RightPanelRight, 2}};
+  for (const auto& panel : panels) {
+    screen.SetViewport(panel.left, panel.right, run.Layout.PanelTop, run.Layout.PanelBottom);
+    screen.SetWorld(-panel.extent, panel.extent, -panel.extent, panel.extent);
+    texts.push_back({"l in Grad ", screen.WorldX(panel.extent),
+                     screen.WorldY(0) + 2 * tick + 2 * ch, graphics::DarkGreyIndex, 2, 2});
+    texts.push_back({"b in Grad ", screen.WorldX(0) - tick - 3 * cw, screen.WorldY(panel.extent),
+                     graphics::DarkGreyIndex, 2, 2});
+  }
+  const auto drawn = screen.Rows(0, screen.MaxY());
+  for (const Text& t : texts) {
+    SCOPED_TRACE(t.text);
+    screen.SetTextJustify(t.justifyH, t.justifyV);
+    screen.WriteText(t.x, t.y, t.text, t.colour);
+    EXPECT_TRUE(screen.Rows(0, screen.MaxY()) == drawn);
+    std::string typo = t.text;
+    typo[typo.size() / 2] = typo[typo.size() / 2] == 'x' ? 'y' : 'x';
+    screen.WriteText(t.x, t.y, typo, t.colour);
+    EXPECT_FALSE(screen.Rows(0, screen.MaxY()) == drawn) << "a typo would not show";
+    screen.WriteText(t.x, t.y, t.text, t.colour);
+  }
+}
 
 TEST(DateTextTest, DayAndMonthBelowTenHaveALeadingBlank) {
   struct Case {
@@ -129,15 +187,16 @@ TEST(DateTextTest, DayAndMonthBelowTenHaveALeadingBlank) {
 // The start date line as drawn is the same picture as the expected text written in its place.
 TEST(DateTextTest, LayoutWritesTheStartDateLine) {
   Screen screen(1024, 768);
-  app::SetCurrentInstant({5, 3, 1990}, 0);
-  app::DrawLayout();
-  const int ch = graphics::CharHeight();
-  const int bottom = graphics::MaxY() - 6 * ch;
+  app::Run run;
+  run.CurrentDate = {5, 3, 1990};
+  app::DrawLayout(run, screen);
+  const int ch = screen.CharHeight();
+  const int bottom = screen.MaxY() - 6 * ch;
   const auto drawn = screen.Rows(bottom - ch, bottom);
-  EXPECT_GT(CountColour(drawn, graphics::ColourTable()[graphics::BlackIndex]), 0);
-  graphics::WriteText(graphics::CharWidth(), bottom, " von:  5. 3.1990", graphics::BlackIndex);
+  EXPECT_GT(CountColour(drawn, screen.ColourTable()[graphics::BlackIndex]), 0);
+  screen.WriteText(screen.CharWidth(), bottom, " von:  5. 3.1990", graphics::BlackIndex);
   EXPECT_EQ(screen.Rows(bottom - ch, bottom), drawn);
-  graphics::WriteText(graphics::CharWidth(), bottom, " von: 05.03.1990", graphics::BlackIndex);
+  screen.WriteText(screen.CharWidth(), bottom, " von: 05.03.1990", graphics::BlackIndex);
   EXPECT_NE(screen.Rows(bottom - ch, bottom), drawn);
 }
 
@@ -161,54 +220,39 @@ TEST(StepDelayTest, SlowerDoublesUpToItsBoundAndStaysThere) {
     EXPECT_EQ(app::SlowerDelay(c.before), c.slower) << c.before;
 }
 
-// The reset of the test interface puts back what the program starts with, whatever a run left.
-TEST(ResetTest, GivesTheApplicationsStateOfProgramStart) {
-  Screen screen(1024, 768);
-  app::Configuration elsewhere{"/nowhere/planets/", "/opt/tools/mondlauf.bin", "/nowhere/help/"};
-  app::Configure(elsewhere);
-  app::FirstTimeInit();  // takes the program's name from the configuration
-  EXPECT_EQ(app::AppBaseName(), "mondlauf");
-  EXPECT_EQ(app::testing::StepText(), "0.05");
-  EXPECT_TRUE(app::testing::FirstTimeDone());
-  app::Configure(app::ProgramConfiguration());
-  app::SetCurrentInstant({1, 1, 1990}, 1.00);
-  app::SetTimeStep(11);
-  app::DrawLayout();
-  frame::SetRunActive(true);
-  frame::testing::SetKeys("e");
-  app::TickStep();  // single steps on, and a batch drawn
-  ASSERT_TRUE(app::testing::SingleStep());
-  app::PauseOn();
-  app::SetRunAborted(true);
-  app::SetGifCounter(7);
-  app::SetStepDelay(5);
-  app::SetStartInProgress(true);
-  app::Configure(elsewhere);
-
-  app::testing::Reset();
-  frame::testing::Reset();
-  EXPECT_FALSE(app::testing::RunAborted());
-  EXPECT_FALSE(app::testing::Paused());
-  EXPECT_FALSE(app::testing::SingleStep());
-  EXPECT_FALSE(app::StartInProgress());
-  EXPECT_EQ(app::testing::StepDelay(), 128);
-  EXPECT_EQ(app::testing::GifCounter(), 0);
-  EXPECT_EQ(app::AppBaseName(), "");
-  EXPECT_EQ(app::testing::CurrentDate().Year, 0);
-  EXPECT_EQ(app::testing::CurrentTime(), 0);
-  EXPECT_EQ(app::testing::TimeStep(), 0);
-  EXPECT_EQ(app::testing::PanelBounds().LeftPanelRight, 0);
-  EXPECT_EQ(app::testing::PanelBounds().PanelBottom, 0);
-  EXPECT_EQ(app::testing::DayText(), "");
-  EXPECT_EQ(app::testing::StepText(), "");
-  EXPECT_FALSE(app::testing::ParamsFromFile());
-  EXPECT_FALSE(app::testing::FirstTimeDone());
-  const app::Configuration& configuration = app::CurrentConfiguration();
+// A program starts with the state of program start: no run under way, a wait of 128 ms, no
+// picture saved, and the program's own files; the first start takes the program's name from
+// the configuration.
+TEST(ProgramTest, StartsAsTheProgramDoes) {
+  const app::Program program(app::ProgramConfiguration());
+  const app::Run& run = program.Run;
+  EXPECT_FALSE(run.Active);
+  EXPECT_FALSE(run.Aborted);
+  EXPECT_FALSE(run.Paused);
+  EXPECT_FALSE(run.SingleStep);
+  EXPECT_FALSE(run.StartInProgress);
+  EXPECT_FALSE(run.Batch.Running);
+  EXPECT_EQ(run.StepDelay, 128);
+  EXPECT_EQ(run.GifCounter, 0);
+  EXPECT_EQ(run.Planets.Directory(), astro::PlanetDataDirectory);
+  EXPECT_FALSE(program.Start.FirstTimeDone);
+  EXPECT_FALSE(program.Start.ParamsFromFile);
+  const app::Configuration& configuration = program.Start.Config;
   EXPECT_EQ(configuration.PlanetDirectory, astro::PlanetDataDirectory);
   EXPECT_EQ(configuration.ExecutablePath, platform::ExecutablePath());
-  EXPECT_EQ(configuration.HelpTextDirectory, app::ProgramConfiguration().HelpTextDirectory);
   EXPECT_FALSE(configuration.HelpTextDirectory.empty());
   EXPECT_EQ(configuration.HelpTextDirectory.back(), '/');
+
+  Screen screen(1024, 768);
+  app::StartState start;
+  start.Config = {"/nowhere/planets/", "/opt/tools/mondlauf.bin", "/nowhere/help/"};
+  app::Run other;
+  app::FirstTimeInit(start, other, screen);
+  EXPECT_EQ(other.AppBaseName, "mondlauf");
+  EXPECT_EQ(other.Planets.Directory(), "/nowhere/planets/");
+  EXPECT_EQ(start.ExeDirectory, "/opt/tools/");
+  EXPECT_EQ(start.StepText, "0.05");
+  EXPECT_TRUE(start.FirstTimeDone);
 }
 
 }  // namespace

@@ -23,15 +23,13 @@
 
 #include "app/configuration.h"
 #include "app/display.h"
+#include "app/program.h"
 #include "app/start_run.h"
-#include "app/testing.h"
 #include "frame/fenster_graf.h"
 #include "frame/grundfenster.h"
-#include "frame/testing.h"
 #include "graphics/colours.h"
 #include "graphics/eingabe_dialog.h"
-#include "graphics/testing.h"
-#include "graphics/text.h"
+#include "graphics/screen.h"
 #include "platform/system.h"
 #include "test_support.h"
 
@@ -58,14 +56,13 @@ class DialogUser {
 
  private:
   void Answer() {
-    graphics::TEingabeDialog* dialog = graphics::testing::EingabeDialog();
+    graphics::TEingabeDialog* dialog = graphics::EingabeDialog();
     if (busy_ || dialog == nullptr || !dialog->isVisible() || Seen.size() > 20) return;
     busy_ = true;
     if (Seen.empty()) {
       HelpTextShown = CountBlackInTopRows() > 0;
-      TextBelowTheFirstLine =
-          CountBlack(2 * graphics::CharWidth() + 3,
-                     2 * graphics::CharWidth() + 4 * graphics::CharHeight()) > 0;
+      TextBelowTheFirstLine = CountBlack(2 * Drawn().CharWidth() + 3,
+                                         2 * Drawn().CharWidth() + 4 * Drawn().CharHeight()) > 0;
     }
     Seen.emplace_back(dialog->Label1->text().toStdString(), dialog->Edit->text().toStdString());
     // A tick arriving from inside the dialog must start nothing.
@@ -88,11 +85,12 @@ class DialogUser {
     busy_ = false;
   }
 
-  static int CountBlackInTopRows() { return CountBlack(0, 2 * graphics::CharWidth() + 2); }
+  static const graphics::Screen& Drawn() { return frame::Grundfenster()->Screen(); }
+  static int CountBlackInTopRows() { return CountBlack(0, 2 * Drawn().CharWidth() + 2); }
   static int CountBlack(int fromRow, int toRow) {
     int count = 0;
     for (int y = fromRow; y <= toRow; ++y)
-      for (int x = 0; x < 200; ++x) count += graphics::PixelColourIndex(x, y) == 0 ? 1 : 0;
+      for (int x = 0; x < 200; ++x) count += Drawn().PixelColourIndex(x, y) == 0 ? 1 : 0;
     return count;
   }
 
@@ -102,32 +100,37 @@ class DialogUser {
 
 class StartOfARun : public ::testing::Test {
  protected:
-  StartOfARun() : directory_("app-run") {
-    app::testing::Reset();
-    frame::testing::Reset();
+  StartOfARun() : directory_("app-run"), program_(app::ProgramConfiguration()) {
     UseHelpTextDirectory(app::ProgramConfiguration().HelpTextDirectory);
     SetArguments({});
-    frame::StartHook = app::StartRun;
-    frame::TickHook = app::TickStep;
-    frame::testing::SetTickErrorReporter(RecordTickError);
+    frame::TGrundfenster& window = *frame::Grundfenster();
+    window.SetTick([this](graphics::Screen& screen, frame::KeyBuffer& keys) {
+      app::ProgramTick(program_, screen, keys);
+    });
+    window.SetTickErrorReporter(RecordTickError);
     TickErrors.clear();
-    frame::Grundfenster()->Timer->stop();  // the test makes the ticks
-    Activate(frame::Grundfenster());
+    window.Timer->stop();  // the test makes the ticks
+    window.Keys() = frame::KeyBuffer();
+    Activate(&window);
   }
   ~StartOfARun() override {
     SetArguments({});
-    frame::testing::Reset();
-    app::testing::Reset();
+    frame::Grundfenster()->SetTick({});
+    frame::Grundfenster()->SetTickErrorReporter(platform::ReportError);
     EXPECT_TRUE(TickErrors.empty()) << TickErrors.front();
   }
 
   // The program as if it were in the test's own directory, with the installed help text in
   // the directory given.
   void UseHelpTextDirectory(const std::string& directory) {
-    app::Configuration configuration = app::ProgramConfiguration();
-    configuration.ExecutablePath = (directory_.Path() / "libration").string();
-    configuration.HelpTextDirectory = directory;
-    app::Configure(configuration);
+    program_.Start.Config.ExecutablePath = (directory_.Path() / "libration").string();
+    program_.Start.Config.HelpTextDirectory = directory;
+  }
+  // The starts of runs as at program start; the configuration stays.
+  void ResetStart() {
+    const app::Configuration configuration = program_.Start.Config;
+    program_.Start = app::StartState();
+    program_.Start.Config = configuration;
   }
   static void SetArguments(std::vector<std::string> arguments) {
     std::vector<std::string> all = {"libration"};
@@ -148,16 +151,18 @@ class StartOfARun : public ::testing::Test {
   std::filesystem::path Beside(const std::string& name) { return directory_.Path() / name; }
 
   // One tick of the window with a short wait after the batch.
-  static void Tick() {
+  void Tick() {
     QCoreApplication::processEvents();  // as the message loop would between two ticks
     frame::Grundfenster()->OnTimer();
-    app::SetStepDelay(1);
+    program_.Run.StepDelay = 1;
   }
-  static double Now() {
-    return astro::JulianDay(app::testing::CurrentDate(), app::testing::CurrentTime());
+  double Now() const {
+    return astro::JulianDay(program_.Run.CurrentDate, program_.Run.CurrentTime);
   }
+  static frame::KeyBuffer& Keys() { return frame::Grundfenster()->Keys(); }
 
   test_support::TemporaryDirectory directory_;
+  app::Program program_;
   DialogUser user_;
 };
 
@@ -167,18 +172,18 @@ TEST_F(StartOfARun, ParameterFileSkipsTheDialogsOnceAndEscapeAsksWithItsTexts) {
   WriteFile(Beside("params.txt"), "12\n4\n1992\n1.00\n0.5\nignored\n");
   SetArguments({"params.txt"});
   Tick();
-  EXPECT_TRUE(frame::RunActive());
+  EXPECT_TRUE(program_.Run.Active);
   EXPECT_TRUE(user_.Seen.empty());
-  EXPECT_EQ(app::testing::DayText(), "12");
-  EXPECT_EQ(app::testing::StepText(), "0.5");
-  EXPECT_EQ(app::testing::TimeStep(), 0.5);
-  EXPECT_FALSE(app::testing::ParamsFromFile());
+  EXPECT_EQ(program_.Start.DayText, "12");
+  EXPECT_EQ(program_.Start.StepText, "0.5");
+  EXPECT_EQ(program_.Run.TimeStep, 0.5);
+  EXPECT_FALSE(program_.Start.ParamsFromFile);
 
   // Esc: the dialogs show the texts from the file; a decimal comma is taken and kept.
   WriteFile("libration.txt", "Hilfe zur Libration\nzweite Zeile\n");
   user_.Answers = {"5", "3", "1990", "2,30", "0,25"};
   QTest::keyClick(frame::Grundfenster(), Qt::Key_Escape);
-  EXPECT_EQ(frame::testing::Keys(), "\x1b");
+  EXPECT_EQ(Keys().Codes(), "\x1b");
   Tick();
   EXPECT_EQ(user_.Seen, (Dialogs{{"Tag:", "12"},
                                  {"Monat:", "4"},
@@ -186,9 +191,9 @@ TEST_F(StartOfARun, ParameterFileSkipsTheDialogsOnceAndEscapeAsksWithItsTexts) {
                                  {"Uhrzeit (hh.mm MEZ)", "1.00"},
                                  {" Zeitschritt in Tagen: ", "0.5"}}));
   EXPECT_TRUE(user_.HelpTextShown);
-  EXPECT_FALSE(app::testing::RunAborted());
-  EXPECT_EQ(app::testing::StepText(), "0,25");
-  EXPECT_EQ(app::testing::TimeStep(), 0.25);
+  EXPECT_FALSE(program_.Run.Aborted);
+  EXPECT_EQ(program_.Start.StepText, "0,25");
+  EXPECT_EQ(program_.Run.TimeStep, 0.25);
   // The new run started from the typed instant, and its first batch was drawn in the same tick.
   EXPECT_NEAR(Now() - astro::JulianDay({5, 3, 1990}, 2.30), 27.5, 1.0 / 1440);
 
@@ -211,8 +216,8 @@ TEST_F(StartOfARun, WithoutAParameterFileTheDialogsProposeTheDefaults) {
                                  {"Jahr:", "1990"},
                                  {"Uhrzeit (hh.mm MEZ)", "1.00"},
                                  {" Zeitschritt in Tagen: ", "0.05"}}));
-  EXPECT_TRUE(frame::RunActive());
-  EXPECT_EQ(app::testing::DayText(), "1");
+  EXPECT_TRUE(program_.Run.Active);
+  EXPECT_EQ(program_.Start.DayText, "1");
   EXPECT_NEAR(Now() - astro::JulianDay({1, 1, 1990}, 1.00), 27.5, 1.0 / 1440);
 }
 
@@ -220,16 +225,16 @@ TEST_F(StartOfARun, ParameterFileOfThreeLinesLeavesTimeAndStepEmpty) {
   WriteFile(Beside("short.txt"), "7\n8\n2000");
   SetArguments({"short.txt"});
   Tick();
-  EXPECT_TRUE(frame::RunActive());
+  EXPECT_TRUE(program_.Run.Active);
   EXPECT_TRUE(user_.Seen.empty());
-  EXPECT_EQ(app::testing::YearText(), "2000");
-  EXPECT_EQ(app::testing::TimeText(), "");
-  EXPECT_EQ(app::testing::StepText(), "");
-  EXPECT_EQ(app::testing::TimeStep(), 0);
+  EXPECT_EQ(program_.Start.YearText, "2000");
+  EXPECT_EQ(program_.Start.TimeText, "");
+  EXPECT_EQ(program_.Start.StepText, "");
+  EXPECT_EQ(program_.Run.TimeStep, 0);
   // A step of 0 draws nothing: the date stays where the file put it.
-  EXPECT_EQ(app::testing::CurrentDate().Day, 7);
-  EXPECT_EQ(app::testing::CurrentDate().Month, 8);
-  EXPECT_EQ(app::testing::CurrentTime(), 0);
+  EXPECT_EQ(program_.Run.CurrentDate.Day, 7);
+  EXPECT_EQ(program_.Run.CurrentDate.Month, 8);
+  EXPECT_EQ(program_.Run.CurrentTime, 0);
 }
 
 // Runs a start from a private current directory; puts the previous one back at the end.
@@ -273,12 +278,12 @@ TEST_F(StartOfARun, ParameterFileIsLookedForBesideTheProgramThenAsGiven) {
     if (c.besideProgram != nullptr) WriteFile(Beside("p.txt"), c.besideProgram);
     if (c.inCurrentDirectory != nullptr) WriteFile("p.txt", c.inCurrentDirectory);
     SetArguments({c.argument});
-    app::testing::ResetStart();
-    frame::SetRunActive(false);
+    ResetStart();
+    program_.Run.Active = false;
     user_.Seen.clear();
     Tick();
-    EXPECT_TRUE(frame::RunActive()) << c.what;
-    EXPECT_EQ(app::testing::DayText(), c.dayText) << c.what;
+    EXPECT_TRUE(program_.Run.Active) << c.what;
+    EXPECT_EQ(program_.Start.DayText, c.dayText) << c.what;
     EXPECT_EQ(user_.Seen.size(), std::string(c.dayText) == "1" ? 5u : 0u) << c.what;
   }
 }
@@ -306,8 +311,8 @@ TEST_F(StartOfARun, HelpTextFromTheCurrentDirectoryElseTheInstalledOne) {
     std::filesystem::remove(installed);
     if (c.inCurrentDirectory) WriteFile("libration.txt", "Hilfe hier\n");
     if (c.installed) WriteFile(installed, "\n\nInstallierte Hilfe\n");
-    app::testing::ResetStart();
-    frame::SetRunActive(false);
+    ResetStart();
+    program_.Run.Active = false;
     user_.Seen.clear();
     Tick();
     ASSERT_EQ(user_.Seen.size(), 5u) << c.what;
@@ -337,7 +342,7 @@ TEST_F(StartOfARun, UnreadableParameterFileIsReportedOnceAndTheDialogsKeepTheirT
     SCOPED_TRACE(c.name);
     c.make(Beside(c.name));
     SetArguments({c.name});
-    app::testing::ResetStart();
+    ResetStart();
     user_.Seen.clear();
     // A start that hangs (in the open, or in dialogs that refuse empty texts) ends the test
     // program instead of stopping the suite.
@@ -345,7 +350,7 @@ TEST_F(StartOfARun, UnreadableParameterFileIsReportedOnceAndTheDialogsKeepTheirT
     Tick();
     ASSERT_EQ(TickErrors.size(), 1u);
     EXPECT_EQ(TickErrors.front(), "Ein-/Ausgabefehler: " + Beside(c.name).string() + ": " + c.text);
-    EXPECT_FALSE(frame::RunActive());
+    EXPECT_FALSE(program_.Run.Active);
     EXPECT_TRUE(user_.Seen.empty());
     // The next start asks with the texts as they were before the file was tried.
     Tick();
@@ -355,10 +360,10 @@ TEST_F(StartOfARun, UnreadableParameterFileIsReportedOnceAndTheDialogsKeepTheirT
                                    {"Jahr:", "1990"},
                                    {"Uhrzeit (hh.mm MEZ)", "1.00"},
                                    {" Zeitschritt in Tagen: ", "0.05"}}));
-    EXPECT_TRUE(frame::RunActive());
+    EXPECT_TRUE(program_.Run.Active);
     ::alarm(0);
     TickErrors.clear();
-    frame::SetRunActive(false);
+    program_.Run.Active = false;
   }
 }
 
@@ -370,40 +375,40 @@ TEST_F(StartOfARun, StartWaitsUntilTheDrawingWindowIsActive) {
   Activate(&other);
   Tick();
   Tick();
-  EXPECT_FALSE(app::testing::FirstTimeDone());
-  EXPECT_FALSE(frame::RunActive());
+  EXPECT_FALSE(program_.Start.FirstTimeDone);
+  EXPECT_FALSE(program_.Run.Active);
   Activate(frame::Grundfenster());
   Tick();
-  EXPECT_TRUE(frame::RunActive());
-  EXPECT_EQ(app::testing::CurrentDate().Year, 1992);
+  EXPECT_TRUE(program_.Run.Active);
+  EXPECT_EQ(program_.Run.CurrentDate.Year, 1992);
 
   // An Esc while another window is active starts nothing until the drawing window is back.
   QTest::keyClick(frame::Grundfenster(), Qt::Key_Escape);
   Activate(&other);
   Tick();
-  EXPECT_TRUE(app::testing::RunAborted());
+  EXPECT_TRUE(program_.Run.Aborted);
   EXPECT_TRUE(user_.Seen.empty());
   Tick();
   EXPECT_TRUE(user_.Seen.empty());
   Activate(frame::Grundfenster());
   Tick();
   EXPECT_EQ(user_.Seen.size(), 5u);
-  EXPECT_FALSE(app::testing::RunAborted());
+  EXPECT_FALSE(program_.Run.Aborted);
 }
 
 TEST_F(StartOfARun, KeysTypedOnTheWindowReachTheirActions) {
   WriteFile(Beside("params.txt"), "1\n1\n1990\n1.00\n11\n");
   SetArguments({"params.txt"});
   Tick();
-  ASSERT_TRUE(frame::RunActive());
-  app::SetStepDelay(8);
+  ASSERT_TRUE(program_.Run.Active);
+  program_.Run.StepDelay = 8;
   QTest::keyClick(frame::Grundfenster(), Qt::Key_Right);
   frame::Grundfenster()->OnTimer();
-  EXPECT_EQ(app::testing::StepDelay(), 4);
+  EXPECT_EQ(program_.Run.StepDelay, 4);
   QTest::keyClick(frame::Grundfenster(), Qt::Key_Left);
   frame::Grundfenster()->OnTimer();
-  EXPECT_EQ(app::testing::StepDelay(), 8);
-  app::SetStepDelay(1);
+  EXPECT_EQ(program_.Run.StepDelay, 8);
+  program_.Run.StepDelay = 1;
 
   QTest::keyClick(frame::Grundfenster(), Qt::Key_S);
   Tick();
@@ -411,18 +416,18 @@ TEST_F(StartOfARun, KeysTypedOnTheWindowReachTheirActions) {
 
   QTest::keyClick(frame::Grundfenster(), Qt::Key_P);
   Tick();
-  EXPECT_TRUE(app::testing::Paused());
+  EXPECT_TRUE(program_.Run.Paused);
   const double paused = Now();
   Tick();
   EXPECT_EQ(Now(), paused);
   QTest::keyClick(frame::Grundfenster(), Qt::Key_P);
   Tick();
-  EXPECT_FALSE(app::testing::Paused());
+  EXPECT_FALSE(program_.Run.Paused);
   EXPECT_NEAR(Now() - paused, 22, 1.0 / 1440);
 
   QTest::keyClick(frame::Grundfenster(), Qt::Key_E);
   Tick();
-  EXPECT_TRUE(app::testing::SingleStep());
+  EXPECT_TRUE(program_.Run.SingleStep);
   const double single = Now();
   Tick();
   EXPECT_EQ(Now(), single);
@@ -431,7 +436,7 @@ TEST_F(StartOfARun, KeysTypedOnTheWindowReachTheirActions) {
   EXPECT_NEAR(Now() - single, 22, 1.0 / 1440);
   QTest::keyClick(frame::Grundfenster(), Qt::Key_E);
   Tick();
-  EXPECT_FALSE(app::testing::SingleStep());
+  EXPECT_FALSE(program_.Run.SingleStep);
 }
 
 }  // namespace
@@ -441,7 +446,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   frame::CreateWindows();
-  frame::InitGraphics("Courier", 10, 0);
+  frame::InitGraphics(frame::Grundfenster()->Screen(), "Courier", 10, 0);
   const int result = RUN_ALL_TESTS();
   frame::DestroyWindows();
   return result;

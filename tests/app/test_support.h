@@ -9,30 +9,28 @@
 #include <string>
 #include <vector>
 
+#include "frame/keyboard.h"
 #include "graphics/colours.h"
-#include "graphics/text.h"
+#include "graphics/screen.h"
 #include "platform/canvas.h"
 
 namespace test_support {
 
-// Makes a fresh white canvas the surface of all drawing, with the program's palette and font.
-class Screen {
+// A fresh white screen with the program's palette and font.
+class Screen : public graphics::Screen {
  public:
-  Screen(int width, int height)
-      : canvas_(std::make_unique<platform::Canvas>(width, height)), surface_(*canvas_) {
-    graphics::InitColourTable();
-    graphics::InitPalette();
-    graphics::SetTextFont("Courier", 10, 0);
-    graphics::ClearScreen();
+  Screen(int width, int height) : graphics::Screen(width, height) {
+    InitColourTable();
+    InitPalette();
+    SetTextFont("Courier", 10, 0);
+    ClearScreen();
   }
-  Screen(const Screen&) = delete;
-  Screen& operator=(const Screen&) = delete;
 
   // Every pixel of the rows from .. to, row by row.
   std::vector<platform::DeviceColour> Rows(int from, int to) const {
     std::vector<platform::DeviceColour> pixels;
     for (int y = from; y <= to; ++y)
-      for (int x = 0; x < canvas_->Width(); ++x) pixels.push_back(canvas_->Pixel(x, y));
+      for (int x = 0; x < Canvas().Width(); ++x) pixels.push_back(Canvas().Pixel(x, y));
     return pixels;
   }
 
@@ -41,16 +39,15 @@ class Screen {
     int count = 0;
     for (int y = top; y <= bottom; ++y)
       for (int x = left; x <= right; ++x)
-        if (canvas_->Pixel(x, y) == graphics::ColourTable()[index]) ++count;
+        if (Canvas().Pixel(x, y) == ColourTable()[index]) ++count;
     return count;
   }
-
-  platform::Canvas& Canvas() { return *canvas_; }
-
- private:
-  std::unique_ptr<platform::Canvas> canvas_;
-  graphics::DrawingSurface surface_;
 };
+
+// Stores the codes in the keyboard buffer, oldest first.
+inline void Type(frame::KeyBuffer& keys, const std::string& codes) {
+  for (char c : codes) keys.Store(static_cast<std::uint8_t>(c));
+}
 
 inline int CountColour(const std::vector<platform::DeviceColour>& pixels,
                        platform::DeviceColour colour) {

@@ -40,7 +40,7 @@ with tempfile.TemporaryDirectory() as work:
         ("extremes", ["extremes", "--jd", "2451545", "--days", "80000"], "-"),
         ("feature", ["feature", "Tycho", "--jd", "2451545", "--step", "0.001", "--count", "300000",
                      "--jobs", "1"], "-"),
-        ("render", ["render", "--date", "1.1.1990", "--batches", "200", "--size", "320x240", "--out"],
+        ("render", ["render", "--date", "1.1.1990", "--batches", "1000", "--size", "320x240", "--out"],
          os.path.join(work, "r.gif")),
     ]
     for name, args, file in runs:

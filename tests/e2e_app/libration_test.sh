@@ -170,4 +170,18 @@ wait "$pid"
 code=$?
 [ "$code" = 0 ] || fail "exit code $code after Ctrl+C in a long batch"
 echo "Ctrl+C in a long batch ended the program after $elapsed_ms ms"
+
+# --- Esc in such a batch, once it has run for a second, starts the new run at once: the dialogs
+# come instead of waiting hours for the batch's end.
+./libration tiny.txt >"$work/out.txt" 2>&1 &
+pid=$!
+xvfb_track "$pid"
+wait_for 20 screen_shows_layout || fail "the window shows nothing during a long batch"
+sleep 1.5
+key Escape
+wait_for 10 visible Eingabe || fail "Esc in a long batch brought no dialog"
+sleep 0.2
+key Escape
+wait_exit "$pid" || fail "Esc in the dialog after a long batch did not end the program"
+[ "$code" = 0 ] || fail "exit code $code after Esc in the dialog"
 echo PASS

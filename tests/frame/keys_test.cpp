@@ -9,7 +9,7 @@
 
 #include "frame/fenster_graf.h"
 #include "frame/grundfenster.h"
-#include "frame/testing.h"
+#include "frame/keyboard.h"
 #include "platform/system.h"
 
 namespace {
@@ -92,47 +92,69 @@ TEST(KeyTable, OnlyCtrlAloneWithCEndsTheProgram) {
 class KeyBuffer : public testing::Test {
  protected:
   void SetUp() override {
-    frame::testing::Reset();
     frame::CreateWindows();
     frame::Grundfenster()->Timer->stop();
   }
-  void TearDown() override {
-    frame::DestroyWindows();
-    frame::testing::Reset();
-  }
+  void TearDown() override { frame::DestroyWindows(); }
+  static frame::KeyBuffer& Keys() { return frame::Grundfenster()->Keys(); }
 };
 
 TEST_F(KeyBuffer, KeysAreReadBackInOrder) {
-  EXPECT_FALSE(frame::KeyAvailable());
-  EXPECT_EQ(frame::ReadKeyCode(), 0);
+  EXPECT_FALSE(Keys().Available());
+  EXPECT_EQ(Keys().Read(), 0);
   QTest::keyClick(frame::Grundfenster(), Qt::Key_F1);
   QTest::keyClick(frame::Grundfenster(), Qt::Key_A);
   // As X11 reports Delete: with DEL as its text, which must not give a second code.
   QTest::sendKeyEvent(QTest::Click, frame::Grundfenster(), Qt::Key_Delete, QStringLiteral("\x7f"),
                       Qt::NoModifier);
   QTest::keyClick(frame::Grundfenster(), Qt::Key_Return);
-  EXPECT_TRUE(frame::KeyAvailable());
-  EXPECT_EQ(frame::ReadKeyCode(), 1);
-  EXPECT_EQ(frame::ReadKeyCode(), 97);
-  EXPECT_EQ(frame::ReadKeyCode(), 22);
-  EXPECT_EQ(frame::ReadKeyCode(), 23);
-  EXPECT_FALSE(frame::KeyAvailable());
-  EXPECT_EQ(frame::ReadKeyCode(), 0);
+  EXPECT_TRUE(Keys().Available());
+  EXPECT_EQ(Keys().Read(), 1);
+  EXPECT_EQ(Keys().Read(), 97);
+  EXPECT_EQ(Keys().Read(), 22);
+  EXPECT_EQ(Keys().Read(), 23);
+  EXPECT_FALSE(Keys().Available());
+  EXPECT_EQ(Keys().Read(), 0);
 }
 
 TEST_F(KeyBuffer, HoldsAtMost255Codes) {
   for (int i = 0; i < 255; ++i) QTest::keyClick(frame::Grundfenster(), Qt::Key_X);
-  EXPECT_EQ(frame::testing::Keys().size(), 255u);
+  EXPECT_EQ(Keys().Codes().size(), 255u);
   QTest::keyClick(frame::Grundfenster(), Qt::Key_F2);
-  EXPECT_EQ(frame::testing::Keys().size(), 255u);
-  EXPECT_EQ(static_cast<unsigned char>(frame::testing::Keys().back()), 'x') << "the F2 was lost";
-  EXPECT_EQ(frame::ReadKeyCode(), 'x');
+  EXPECT_EQ(Keys().Codes().size(), 255u);
+  EXPECT_EQ(static_cast<unsigned char>(Keys().Codes().back()), 'x') << "the F2 was lost";
+  EXPECT_EQ(Keys().Read(), 'x');
   QTest::keyClick(frame::Grundfenster(), Qt::Key_F2);
-  EXPECT_EQ(frame::testing::Keys().size(), 255u);
-  EXPECT_EQ(frame::testing::Keys().back(), 2);
+  EXPECT_EQ(Keys().Codes().size(), 255u);
+  EXPECT_EQ(Keys().Codes().back(), 2);
   // Codes above 127 come back as 128 .. 255, not negative.
-  frame::testing::SetKeys(std::string(1, static_cast<char>(0xE4)));
-  EXPECT_EQ(frame::ReadKeyCode(), 0xE4);
+  frame::KeyBuffer keys;
+  keys.Store(0xE4);
+  EXPECT_EQ(keys.Read(), 0xE4);
+}
+
+// Esc and p are looked for in the whole buffer; the keys around them stay in their order.
+TEST(KeyBufferTakeFirstOf, TakesTheOldestOfTheCodesAndKeepsTheRest) {
+  const struct {
+    const char* codes;
+    int taken;
+    const char* left;
+  } cases[] = {
+      {"", 0, ""},
+      {"ab", 0, "ab"},
+      {"p", 'p', ""},
+      {"a\x1b"
+       "bp",
+       27, "abp"},
+      {"apb\x1b", 'p', "ab\x1b"},
+      {"\xe4p", 'p', "\xe4"},
+  };
+  for (const auto& c : cases) {
+    frame::KeyBuffer keys;
+    for (const char* k = c.codes; *k != 0; ++k) keys.Store(static_cast<std::uint8_t>(*k));
+    EXPECT_EQ(keys.TakeFirstOf({frame::KeyCode::Escape, 'p'}), c.taken) << c.codes;
+    EXPECT_EQ(keys.Codes(), c.left) << c.codes;
+  }
 }
 
 // Runs this test program again to press one key on the drawing window; Ctrl+C must end it at

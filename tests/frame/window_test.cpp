@@ -21,27 +21,26 @@
 #include "common/io_error.h"
 #include "frame/fenster_graf.h"
 #include "frame/grundfenster.h"
-#include "frame/testing.h"
 #include "graphics/colours.h"
-#include "graphics/testing.h"
-#include "graphics/text.h"
+#include "graphics/screen.h"
 #include "platform/system.h"
 
 namespace {
 
+// The window's tick: a procedure of the test's, which looks at neither screen nor keys.
+void UseTick(void (*tick)()) {
+  frame::Grundfenster()->SetTick([tick](graphics::Screen&, frame::KeyBuffer&) { tick(); });
+}
+
 class Window : public testing::Test {
  protected:
   void SetUp() override {
-    frame::testing::Reset();
     frame::CreateWindows();
     frame::Grundfenster()->Timer->stop();  // ticks only when the test calls OnTimer
     Reports.clear();
-    frame::testing::SetTickErrorReporter(Record);
+    frame::Grundfenster()->SetTickErrorReporter(Record);
   }
-  void TearDown() override {
-    frame::testing::Reset();
-    frame::DestroyWindows();
-  }
+  void TearDown() override { frame::DestroyWindows(); }
 
   static void Record(const std::string& text) {
     Reports.push_back(text);
@@ -70,20 +69,21 @@ TEST_F(Window, CoversTheScreenWhiteWithoutFrame) {
   EXPECT_EQ(window.cursor().shape(), Qt::CrossCursor);
   EXPECT_EQ(window.windowTitle().toStdString(), graphics::ProgramTitle());
   EXPECT_EQ(graphics::ProgramTitle(), "frame_window_test");
-  EXPECT_EQ(graphics::DrawCanvas(), &window.DrawingCanvas());
-  EXPECT_EQ(graphics::ScreenWidth(), screen.width());
-  EXPECT_EQ(graphics::ScreenHeight(), screen.height());
-  EXPECT_EQ(graphics::MaxX(), screen.width() - 1);
-  EXPECT_EQ(graphics::testing::CursorX(), graphics::CharWidth());
-  EXPECT_EQ(graphics::testing::CursorY(), graphics::CharHeight());
-  EXPECT_GT(graphics::CharWidth(), 0);
-  EXPECT_EQ(graphics::ColourTable()[graphics::RedIndex], 0x0000FFu);
+  graphics::Screen& drawing = window.Screen();
+  EXPECT_EQ(drawing.ScreenWidth(), screen.width());
+  EXPECT_EQ(drawing.ScreenHeight(), screen.height());
+  EXPECT_EQ(drawing.MaxX(), screen.width() - 1);
+  EXPECT_EQ(drawing.CursorX(), drawing.CharWidth());
+  EXPECT_EQ(drawing.CursorY(), drawing.CharHeight());
+  EXPECT_GT(drawing.CharWidth(), 0);
+  EXPECT_EQ(drawing.ColourTable()[graphics::RedIndex], 0x0000FFu);
   EXPECT_EQ(window.Timer->interval(), 1);
   EXPECT_EQ(window.Timer->timerType(), Qt::PreciseTimer);
+  EXPECT_FALSE(window.Keys().Available());
 
-  frame::InitGraphics("Courier", 10, 0);
-  EXPECT_EQ(window.DrawingCanvas().FontName(), "Courier");
-  EXPECT_EQ(graphics::CharHeight(), window.DrawingCanvas().TextHeight("T"));
+  frame::InitGraphics(drawing, "Courier", 10, 0);
+  EXPECT_EQ(drawing.Canvas().FontName(), "Courier");
+  EXPECT_EQ(drawing.CharHeight(), drawing.Canvas().TextHeight("T"));
   const QImage shown = window.grab().toImage();
   EXPECT_EQ(shown.size(), screen.size());
   for (int y = 0; y < shown.height(); y += 7)
@@ -91,7 +91,7 @@ TEST_F(Window, CoversTheScreenWhiteWithoutFrame) {
 }
 
 TEST_F(Window, PaintingShowsThePicture) {
-  graphics::DrawLine(10, 20, 60, 20, graphics::RedIndex);
+  frame::Grundfenster()->Screen().DrawLine(10, 20, 60, 20, graphics::RedIndex);
   const QImage shown = frame::Grundfenster()->grab().toImage();
   EXPECT_EQ(shown.pixel(10, 20), 0xFFFF0000u);
   EXPECT_EQ(shown.pixel(59, 20), 0xFFFF0000u);
@@ -99,9 +99,9 @@ TEST_F(Window, PaintingShowsThePicture) {
   EXPECT_EQ(shown.pixel(10, 21), 0xFFFFFFFFu);
 }
 
-TEST_F(Window, TickCallsTheHook) {
+TEST_F(Window, TickCallsTheApplicationsTick) {
   int before = Failures;
-  frame::TickHook = Failing;
+  UseTick(Failing);
   frame::Grundfenster()->OnTimer();
   EXPECT_EQ(Failures, before + 1);
   ASSERT_EQ(Reports.size(), 1u);
@@ -109,7 +109,7 @@ TEST_F(Window, TickCallsTheHook) {
 }
 
 TEST_F(Window, ARecurringFailureIsReportedOnce) {
-  frame::TickHook = Failing;
+  UseTick(Failing);
   // Ticks keep coming while the report is open; they fail too, and are not reported.
   WhileOpen = [] {
     for (int i = 0; i < 5; ++i) frame::Grundfenster()->OnTimer();
@@ -122,20 +122,20 @@ TEST_F(Window, ARecurringFailureIsReportedOnce) {
   for (int i = 0; i < 10; ++i) frame::Grundfenster()->OnTimer();
   EXPECT_EQ(Reports.size(), 1u) << "the same failure after the report was closed";
 
-  frame::TickHook = Succeeding;
+  UseTick(Succeeding);
   frame::Grundfenster()->OnTimer();
-  frame::TickHook = Failing;
+  UseTick(Failing);
   frame::Grundfenster()->OnTimer();
   frame::Grundfenster()->OnTimer();
   EXPECT_EQ(Reports.size(), 2u) << "after a good tick the failure is news again";
 }
 
 TEST_F(Window, GoodTicksDuringAnOpenReportDoNotReopenIt) {
-  frame::TickHook = Failing;
+  UseTick(Failing);
   WhileOpen = [] {
-    frame::TickHook = Succeeding;
+    UseTick(Succeeding);
     frame::Grundfenster()->OnTimer();
-    frame::TickHook = Failing;
+    UseTick(Failing);
   };
   frame::Grundfenster()->OnTimer();
   WhileOpen = nullptr;
@@ -144,7 +144,7 @@ TEST_F(Window, GoodTicksDuringAnOpenReportDoNotReopenIt) {
 }
 
 TEST_F(Window, AnyExceptionIsReported) {
-  frame::TickHook = ThrowsSomethingElse;
+  UseTick(ThrowsSomethingElse);
   frame::Grundfenster()->OnTimer();
   ASSERT_EQ(Reports.size(), 1u);
   EXPECT_FALSE(Reports[0].empty());
@@ -159,7 +159,7 @@ void ThrowsMissingFile() {
 
 TEST_F(Window, TheReportSaysInGermanWhatFailed) {
   const struct {
-    frame::Hook hook;
+    void (*hook)();
     const char* report;
   } cases[] = {
       {Failing, "Ein-/Ausgabefehler: PLANETS.NDX: No such file or directory"},
@@ -168,9 +168,9 @@ TEST_F(Window, TheReportSaysInGermanWhatFailed) {
   };
   for (const auto& c : cases) {
     Reports.clear();
-    frame::TickHook = c.hook;
+    UseTick(c.hook);
     frame::Grundfenster()->OnTimer();
-    frame::TickHook = Succeeding;
+    UseTick(Succeeding);
     frame::Grundfenster()->OnTimer();  // the next failure is news again
     ASSERT_EQ(Reports.size(), 1u);
     EXPECT_EQ(Reports[0], c.report);
@@ -201,7 +201,7 @@ TEST_F(Window, TheSystemsTextFollowsTheUsersLanguage) {
   const std::string previousLanguage = language != nullptr ? language : "";
   ::unsetenv("LANGUAGE");  // would name the language of messages before the locale does
   ASSERT_TRUE(UseGermanLocale()) << "localedef could not build de_DE.UTF-8";
-  frame::TickHook = ThrowsMissingFile;
+  UseTick(ThrowsMissingFile);
   frame::Grundfenster()->OnTimer();
   std::setlocale(LC_ALL, previous.c_str());
   if (language != nullptr) ::setenv("LANGUAGE", previousLanguage.c_str(), 1);
@@ -235,7 +235,7 @@ void WaitsInANestedLoop() {
 }
 
 TEST_F(Window, TicksGoOnWhileAHookWaitsInANestedLoop) {
-  frame::TickHook = WaitsInANestedLoop;
+  UseTick(WaitsInANestedLoop);
   frame::Grundfenster()->Timer->start();
   while (!OuterDone) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   frame::Grundfenster()->Timer->stop();
@@ -268,7 +268,7 @@ void Counts() {
 
 TEST_F(Window, WaitingForAKeyStopsTheTicksUntilOneArrives) {
   Ticks = 0;
-  frame::TickHook = CountsAndWaitsForAKey;
+  UseTick(CountsAndWaitsForAKey);
   // Ticks that are stopped already stay stopped, a key or not.
   frame::TicksWaitForKey();
   QTest::keyClick(frame::Grundfenster(), Qt::Key_Y);
@@ -285,12 +285,12 @@ TEST_F(Window, WaitingForAKeyStopsTheTicksUntilOneArrives) {
   EXPECT_TRUE(QTest::qWaitFor([] { return Ticks == 2; }, 1000));
   QTest::qWait(100);
   EXPECT_EQ(Ticks, 2);
-  EXPECT_EQ(frame::testing::Keys(), "yx");
+  EXPECT_EQ(frame::Grundfenster()->Keys().Codes(), "yx");
 }
 
 TEST_F(Window, ADelayHandlingEventsTakesKeysButRunsNoTick) {
   Ticks = 0;
-  frame::TickHook = Counts;
+  UseTick(Counts);
   frame::Grundfenster()->Timer->start();
   QCoreApplication::postEvent(frame::Grundfenster(),
                               new QKeyEvent(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, "z"));
@@ -298,41 +298,25 @@ TEST_F(Window, ADelayHandlingEventsTakesKeysButRunsNoTick) {
   platform::DelayHandlingEvents(60);
   EXPECT_GT(platform::MonotonicMs() - start, 60);
   EXPECT_EQ(Ticks, 0);
-  EXPECT_EQ(frame::testing::Keys(), "z");
+  EXPECT_EQ(frame::Grundfenster()->Keys().Codes(), "z");
   frame::Grundfenster()->Timer->stop();
 }
 
-void ExpectStartState() {
-  EXPECT_EQ(frame::StartHook, &frame::NoOpHook);
-  EXPECT_EQ(frame::TickHook, &frame::NoOpHook);
-  EXPECT_FALSE(frame::RunActive());
-  EXPECT_TRUE(frame::testing::Keys().empty());
-  EXPECT_FALSE(frame::KeyAvailable());
-}
-
-TEST(Frame, StartState) {
-  ExpectStartState();
-}
-
-TEST(Frame, ResetGivesTheStartStateAgain) {
-  frame::StartHook = Counts;
-  frame::TickHook = Counts;
-  frame::SetRunActive(true);
-  frame::StoreKeyCode('a');
-  frame::testing::Reset();
-  ExpectStartState();
-  EXPECT_EQ(frame::ReadKeyCode(), 0);
-}
-
-TEST(Frame, SetKeysKeepsWhatTheBufferHolds) {
-  frame::testing::SetKeys(std::string(300, 'k') + "x");
-  EXPECT_EQ(frame::testing::Keys(), std::string(255, 'k'));
-  frame::StoreKeyCode('y');  // full: lost
-  EXPECT_EQ(frame::testing::Keys().size(), 255u);
-  frame::testing::SetKeys("ab");
-  EXPECT_EQ(frame::ReadKeyCode(), 'a');
-  EXPECT_EQ(frame::testing::Keys(), "b");
-  frame::testing::Reset();
+// The tick is handed the window's own screen and keys, and a window without one ticks harmlessly.
+TEST_F(Window, TickIsHandedTheWindowsScreenAndKeys) {
+  frame::TGrundfenster& window = *frame::Grundfenster();
+  frame::Grundfenster()->OnTimer();
+  EXPECT_TRUE(Reports.empty());
+  graphics::Screen* seenScreen = nullptr;
+  frame::KeyBuffer* seenKeys = nullptr;
+  window.SetTick([&](graphics::Screen& screen, frame::KeyBuffer& keys) {
+    seenScreen = &screen;
+    seenKeys = &keys;
+  });
+  window.OnTimer();
+  EXPECT_EQ(seenScreen, &window.Screen());
+  EXPECT_EQ(seenKeys, &window.Keys());
+  window.SetTick({});
 }
 
 }  // namespace

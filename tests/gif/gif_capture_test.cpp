@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <filesystem>
-#include <fstream>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +17,7 @@
 #include "common/io_error.h"
 #include "gif_test_support.h"
 #include "graphics/colours.h"
-#include "graphics/testing.h"
+#include "graphics/screen.h"
 #include "platform/canvas.h"
 
 namespace {
@@ -33,17 +33,14 @@ using giftest::ReadBytes;
 class GifCaptureTest : public ::testing::Test {
  protected:
   void UseScreen(int width, int height) {
-    canvas_ = std::make_unique<platform::Canvas>(width, height);
-    graphics::testing::Reset();
-    graphics::SetDrawCanvas(canvas_.get());
-    graphics::SetScreenSize(width, height);
-    graphics::InitPalette();
+    screen_ = std::make_unique<graphics::Screen>(width, height);
+    canvas_ = &screen_->Canvas();
+    screen_->InitPalette();
   }
-  void TearDown() override { graphics::testing::Reset(); }
 
   void Paint(int left, int top, int right, int bottom, std::int32_t index) {
     canvas_->SetBrushStyle(platform::BrushStyle::Solid);
-    canvas_->SetBrushColour(graphics::ColourTable()[static_cast<std::size_t>(index)]);
+    canvas_->SetBrushColour(screen_->ColourTable()[static_cast<std::size_t>(index)]);
     canvas_->FillRect(left, top, right, bottom);
   }
 
@@ -52,13 +49,14 @@ class GifCaptureTest : public ::testing::Test {
     for (std::int32_t y = 0; y < decoded.Height; ++y) {
       for (std::int32_t x = 0; x < decoded.Width; ++x) {
         ASSERT_EQ(decoded.Indexes[static_cast<std::size_t>(y * decoded.Width + x)],
-                  graphics::PixelColourIndex(x, y))
+                  screen_->PixelColourIndex(x, y))
             << x << ", " << y;
       }
     }
   }
 
-  std::unique_ptr<platform::Canvas> canvas_;
+  std::unique_ptr<graphics::Screen> screen_;
+  platform::Canvas* canvas_ = nullptr;
   giftest::TempDir dir_;
 };
 
@@ -69,7 +67,7 @@ TEST_F(GifCaptureTest, ScreenOf1024By768GivesHeaderAndThePaletteAsColourTable) {
   canvas_->SetPixel(10, 10, 0x123456);  // no colour of the table: index 255
   canvas_->SetPixel(11, 10, 0xFCFCFC);  // the repeat of white, first found at 31
   const std::string file = dir_.File("screen.gif");
-  graphics::SaveScreenGif(file, 0, 0, graphics::MaxX(), graphics::MaxY());
+  graphics::SaveScreenGif(*screen_, file, 0, 0, screen_->MaxX(), screen_->MaxY());
 
   const auto bytes = ReadBytes(file);
   ASSERT_GT(bytes.size(), 13u + 768u);
@@ -108,7 +106,7 @@ TEST_F(GifCaptureTest, LargeScreenIsCutToItsTopLeft1280By1024) {
   Paint(0, 1024, 1920, 1080, graphics::YellowIndex);
   Paint(0, 0, 1, 1, graphics::MagentaIndex);
   const std::string file = dir_.File("large.gif");
-  graphics::SaveScreenGif(file, 0, 0, graphics::MaxX(), graphics::MaxY());
+  graphics::SaveScreenGif(*screen_, file, 0, 0, screen_->MaxX(), screen_->MaxY());
 
   CheckLayout(ReadBytes(file), 1280, 1024);
   const auto decoded = DecodeWithGiflib(file);
@@ -124,11 +122,11 @@ TEST_F(GifCaptureTest, LargeScreenIsCutToItsTopLeft1280By1024) {
 TEST_F(GifCaptureTest, ColourTableFollowsThePaletteInForce) {
   UseScreen(64, 48);
   const std::string first = dir_.File("first.gif");
-  graphics::SaveScreenGif(first, 0, 0, graphics::MaxX(), graphics::MaxY());
-  graphics::SetPaletteEntry(3, 1, 10, 20, 30);
+  graphics::SaveScreenGif(*screen_, first, 0, 0, screen_->MaxX(), screen_->MaxY());
+  screen_->SetPaletteEntry(3, 1, 10, 20, 30);
   Paint(5, 5, 20, 20, 3);
   const std::string second = dir_.File("second.gif");
-  graphics::SaveScreenGif(second, 0, 0, graphics::MaxX(), graphics::MaxY());
+  graphics::SaveScreenGif(*screen_, second, 0, 0, screen_->MaxX(), screen_->MaxY());
 
   const auto before = ReadBytes(first);
   const auto after = ReadBytes(second);
@@ -151,9 +149,9 @@ TEST_F(GifCaptureTest, ScanLineOfIndexesIsWhatEachPixelGives) {
   Paint(3, 1, 9, 2, graphics::BlueIndex);
   canvas_->SetPixel(9, 1, 0xFCFCFC);
   canvas_->SetPixel(10, 1, 0x123456);
-  canvas_->SetPixel(11, 1, graphics::ColourTable()[graphics::BlueIndex]);
+  canvas_->SetPixel(11, 1, screen_->ColourTable()[graphics::BlueIndex]);
   canvas_->SetPixel(12, 1, 0x123456);
-  canvas_->SetPixel(39, 1, graphics::ColourTable()[graphics::LightRedIndex]);
+  canvas_->SetPixel(39, 1, screen_->ColourTable()[graphics::LightRedIndex]);
   struct Case {
     int X, Y, Count;
   };
@@ -162,12 +160,12 @@ TEST_F(GifCaptureTest, ScanLineOfIndexesIsWhatEachPixelGives) {
                        Case{-3, 1, 50}, Case{0, -1, 10}, Case{0, 3, 10}, Case{38, 1, 1}}) {
     SCOPED_TRACE(std::to_string(c.X) + ", " + std::to_string(c.Y) + ", " + std::to_string(c.Count));
     std::vector<std::uint8_t> row(static_cast<std::size_t>(c.Count), 77);
-    graphics::PixelColourIndexes(c.X, c.Y, c.Count, row.data());
+    screen_->PixelColourIndexes(c.X, c.Y, c.Count, row.data());
     for (int i = 0; i < c.Count; ++i)
-      ASSERT_EQ(row[static_cast<std::size_t>(i)], graphics::PixelColourIndex(c.X + i, c.Y)) << i;
+      ASSERT_EQ(row[static_cast<std::size_t>(i)], screen_->PixelColourIndex(c.X + i, c.Y)) << i;
   }
   std::vector<std::uint8_t> row(14);
-  graphics::PixelColourIndexes(0, 1, 14, row.data());
+  screen_->PixelColourIndexes(0, 1, 14, row.data());
   EXPECT_EQ(row, (std::vector<std::uint8_t>{15, 15, 15, 1, 1, 1, 1, 1, 1, 31, 255, 1, 255, 15}));
 }
 
@@ -175,7 +173,7 @@ TEST_F(GifCaptureTest, FileThatCannotBeCreatedRaisesIoError) {
   UseScreen(32, 32);
   const std::string name = dir_.File("missing/screen.gif");
   try {
-    graphics::SaveScreenGif(name, 0, 0, graphics::MaxX(), graphics::MaxY());
+    graphics::SaveScreenGif(*screen_, name, 0, 0, screen_->MaxX(), screen_->MaxY());
     FAIL() << "no error raised";
   } catch (const IoError& e) {
     EXPECT_EQ(e.FileName, name);
@@ -205,7 +203,7 @@ TEST_F(GifCaptureTest, AFailedCaptureLeavesTheOlderPictureAsItWasAndNoOtherFile)
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   bool raised = false;
   try {
-    graphics::SaveScreenGif(file, 0, 0, graphics::MaxX(), graphics::MaxY());
+    graphics::SaveScreenGif(*screen_, file, 0, 0, screen_->MaxX(), screen_->MaxY());
   } catch (const IoError& e) {
     raised = true;
     EXPECT_EQ(e.FileName, file);
@@ -214,14 +212,14 @@ TEST_F(GifCaptureTest, AFailedCaptureLeavesTheOlderPictureAsItWasAndNoOtherFile)
   setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_TRUE(raised);
-  EXPECT_EQ(ReadBytes(file), (std::vector<std::uint8_t>(
-                                 {'t', 'h', 'e', ' ', 'o', 'l', 'd', 'e', 'r', ' ', 'p', 'i', 'c',
-                                  't', 'u', 'r', 'e'})));
+  EXPECT_EQ(ReadBytes(file),
+            (std::vector<std::uint8_t>({'t', 'h', 'e', ' ', 'o', 'l', 'd', 'e', 'r', ' ', 'p', 'i',
+                                        'c', 't', 'u', 'r', 'e'})));
   const auto dir = std::filesystem::path(file).parent_path().string();
   EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"libration01.gif"});
 
   // Once there is room, the new picture replaces the old one whole.
-  graphics::SaveScreenGif(file, 0, 0, graphics::MaxX(), graphics::MaxY());
+  graphics::SaveScreenGif(*screen_, file, 0, 0, screen_->MaxX(), screen_->MaxY());
   const auto decoded = DecodeWithGiflib(file);
   ASSERT_TRUE(decoded.Ok);
   ExpectIndexesOfScreen(decoded);
@@ -234,7 +232,7 @@ TEST_F(GifCaptureTest, ALinkUnderThePicturesNameIsReplacedNotWrittenThrough) {
   WriteText(precious, "keep");
   const std::string file = dir_.File("libration01.gif");
   std::filesystem::create_symlink("precious", file);
-  graphics::SaveScreenGif(file, 0, 0, graphics::MaxX(), graphics::MaxY());
+  graphics::SaveScreenGif(*screen_, file, 0, 0, screen_->MaxX(), screen_->MaxY());
   EXPECT_EQ(ReadBytes(precious), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
   EXPECT_FALSE(std::filesystem::is_symlink(file));
   const auto decoded = DecodeWithGiflib(file);

@@ -25,7 +25,7 @@
 
 #include "graphics/colours.h"
 #include "graphics/eingabe_dialog.h"
-#include "graphics/testing.h"
+#include "graphics/screen.h"
 #include "graphics/text.h"
 #include "platform/canvas.h"
 #include "platform/system.h"
@@ -35,8 +35,8 @@ extern char** environ;
 
 namespace {
 
+using graphics::EingabeDialog;
 using graphics::TEingabeDialog;
-using graphics::testing::EingabeDialog;
 using Action = std::function<void(TEingabeDialog&)>;
 
 // Runs one action each time the dialog is shown modally, in order; each action must close it.
@@ -92,20 +92,17 @@ class InputDialog : public ::testing::Test {
     window->show();
     window->activateWindow();
     platform::SetDrawingWindow(window.get());
-    canvas = std::make_unique<platform::Canvas>(400, 100);
-    graphics::testing::Reset();
-    graphics::SetDrawCanvas(canvas.get());
-    graphics::InitColourTable();
-    graphics::SetTextFont("Courier", 10, 0);
-    graphics::SetTextBackground(graphics::WhiteIndex);
-    graphics::MoveTextCursor(10, 10);
+    screen = std::make_unique<graphics::Screen>(400, 100);
+    canvas = &screen->Canvas();
+    screen->InitColourTable();
+    screen->SetTextFont("Courier", 10, 0);
+    screen->SetTextBackground(graphics::WhiteIndex);
+    screen->MoveTextCursor(10, 10);
   }
-  void TearDown() override {
-    platform::SetDrawingWindow(nullptr);
-    graphics::testing::Reset();
-  }
+  void TearDown() override { platform::SetDrawingWindow(nullptr); }
   std::unique_ptr<QWidget> window;
-  std::unique_ptr<platform::Canvas> canvas;
+  std::unique_ptr<graphics::Screen> screen;
+  platform::Canvas* canvas = nullptr;
 };
 
 struct Geometry {
@@ -312,7 +309,7 @@ TEST_F(InputDialog, IntegerRepeatsWithTheBellUntilItConverts) {
   const auto keep = [&](TEingabeDialog& dialog) {
     shownTexts.push_back(Text(dialog.Edit->text()));
   };
-  const std::int32_t cursorBefore = graphics::testing::CursorX();
+  const std::int32_t cursorBefore = screen->CursorX();
   DialogDriver driver({[&](TEingabeDialog& d) {
                          keep(d);
                          Type(d, "12 ");
@@ -328,7 +325,7 @@ TEST_F(InputDialog, IntegerRepeatsWithTheBellUntilItConverts) {
                          Type(d, "-42");
                          Enter(d);
                        }});
-  graphics::InputInteger("Tag", text, value);
+  graphics::InputInteger(*screen, "Tag", text, value);
   EXPECT_EQ(value, -42);
   EXPECT_EQ(text, "-42");
   EXPECT_EQ(driver.Shown(), 3);
@@ -337,7 +334,7 @@ TEST_F(InputDialog, IntegerRepeatsWithTheBellUntilItConverts) {
   // Two wrong entries, two bell characters at the cursor.
   const int bellWidth = canvas->TextWidth("\x07");
   ASSERT_GT(bellWidth, 0);
-  EXPECT_EQ(graphics::testing::CursorX(), cursorBefore + 2 * bellWidth);
+  EXPECT_EQ(screen->CursorX(), cursorBefore + 2 * bellWidth);
 }
 
 TEST_F(InputDialog, RealAcceptsACommaAndKeepsIt) {
@@ -355,7 +352,7 @@ TEST_F(InputDialog, RealAcceptsACommaAndKeepsIt) {
                          Type(d, "17,30");
                          Enter(d);
                        }});
-  graphics::InputReal("Uhrzeit", text, value);
+  graphics::InputReal(*screen, "Uhrzeit", text, value);
   EXPECT_EQ(value, 17.30);
   EXPECT_EQ(text, "17,30");
   EXPECT_EQ(driver.Shown(), 3);

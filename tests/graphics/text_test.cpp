@@ -5,7 +5,7 @@
 #include <set>
 
 #include "graphics/colours.h"
-#include "graphics/testing.h"
+#include "graphics/screen.h"
 
 namespace {
 
@@ -21,14 +21,10 @@ struct Box {
 class Text : public ::testing::Test {
  protected:
   void SetUp() override {
-    graphics::testing::Reset();
-    SetDrawCanvas(&canvas);
-    SetScreenSize(canvas.Width(), canvas.Height());
-    InitColourTable();
-    InitPalette();
-    SetTextFont("Courier", 10, 0);
+    screen.InitColourTable();
+    screen.InitPalette();
+    screen.SetTextFont("Courier", 10, 0);
   }
-  void TearDown() override { graphics::testing::Reset(); }
 
   // The bounding box of everything that is not white.
   Box Drawn() const {
@@ -51,7 +47,8 @@ class Text : public ::testing::Test {
     return colours;
   }
 
-  platform::Canvas canvas{320, 200};
+  Screen screen{320, 200};
+  platform::Canvas& canvas = screen.Canvas();
 };
 
 TEST_F(Text, AlignmentPlacesTheCellAroundThePoint) {
@@ -60,12 +57,12 @@ TEST_F(Text, AlignmentPlacesTheCellAroundThePoint) {
   const int h = canvas.TextHeight(text);
   ASSERT_GT(w, 20);
   ASSERT_GT(h, 5);
-  SetTextBackground(LightGreyIndex);  // makes the whole cell visible
+  screen.SetTextBackground(LightGreyIndex);  // makes the whole cell visible
   for (std::uint8_t jh = 0; jh <= 2; ++jh)
     for (std::uint8_t jv = 0; jv <= 2; ++jv) {
-      ClearScreen();
-      SetTextJustify(jh, jv);
-      WriteText(100, 50, text, BlueIndex);
+      screen.ClearScreen();
+      screen.SetTextJustify(jh, jv);
+      screen.WriteText(100, 50, text, BlueIndex);
       const int px = jh == 0 ? 100 : jh == 1 ? 100 - w / 2 : 100 - w;
       const int py = jv == 0 ? 50 - h : jv == 1 ? 50 - h / 2 : 50;
       EXPECT_EQ(Drawn(), (Box{px, py, px + w - 1, py + h - 1})) << int(jh) << "," << int(jv);
@@ -78,43 +75,43 @@ TEST_F(Text, CentringTruncatesOddSizes) {
   std::string text;
   int w = 0, h = 0;
   for (int size = 6; size <= 40 && !(w % 2 == 1 && h % 2 == 1); ++size) {
-    SetTextFont("Courier", size, 0);
+    screen.SetTextFont("Courier", size, 0);
     text = "Mond";
     for (int n = 1; n <= 6 && canvas.TextWidth(text) % 2 == 0; ++n) text += "x";
     w = canvas.TextWidth(text);
     h = canvas.TextHeight(text);
   }
   ASSERT_TRUE(w % 2 == 1 && h % 2 == 1) << "no font size gives an odd cell";
-  SetTextBackground(LightGreyIndex);
-  SetTextJustify(1, 1);
-  WriteText(100, 50, text, BlueIndex);
+  screen.SetTextBackground(LightGreyIndex);
+  screen.SetTextJustify(1, 1);
+  screen.WriteText(100, 50, text, BlueIndex);
   const int left = 100 - (w - 1) / 2, top = 50 - (h - 1) / 2;
   EXPECT_EQ(Drawn(), (Box{left, top, left + w - 1, top + h - 1})) << w << "x" << h;
 }
 
 TEST_F(Text, OpaqueCellHoldsOnlyTextAndBackgroundColours) {
-  SetTextBackground(YellowIndex);
-  WriteText(10, 40, "Nordpol rel. zum Ekliptikpol", RedIndex);
+  screen.SetTextBackground(YellowIndex);
+  screen.WriteText(10, 40, "Nordpol rel. zum Ekliptikpol", RedIndex);
   const Box cell = Drawn();
-  EXPECT_EQ(ColoursIn(cell),
-            (std::set<DeviceColour>{ColourTable()[YellowIndex], ColourTable()[RedIndex]}));
+  EXPECT_EQ(ColoursIn(cell), (std::set<DeviceColour>{screen.ColourTable()[YellowIndex],
+                                                     screen.ColourTable()[RedIndex]}));
 }
 
 TEST_F(Text, TransparentTextKeepsTheGroundAroundTheGlyphs) {
-  canvas.SetBrushColour(ColourTable()[LightGreenIndex]);
+  canvas.SetBrushColour(screen.ColourTable()[LightGreenIndex]);
   canvas.FillRect(0, 0, 320, 200);
-  SetTextBackground(-1);
+  screen.SetTextBackground(-1);
   canvas.SetBrushColour(0x123456);
-  WriteText(10, 40, "Mond", BlackIndex);
+  screen.WriteText(10, 40, "Mond", BlackIndex);
   std::set<DeviceColour> all;
   int black = 0;
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 320; ++x) {
       all.insert(canvas.Pixel(x, y));
-      black += canvas.Pixel(x, y) == ColourTable()[BlackIndex];
+      black += canvas.Pixel(x, y) == screen.ColourTable()[BlackIndex];
     }
-  EXPECT_EQ(all,
-            (std::set<DeviceColour>{ColourTable()[LightGreenIndex], ColourTable()[BlackIndex]}));
+  EXPECT_EQ(all, (std::set<DeviceColour>{screen.ColourTable()[LightGreenIndex],
+                                         screen.ColourTable()[BlackIndex]}));
   EXPECT_GT(black, 10);
   EXPECT_EQ(canvas.BrushColour(), 0x123456u) << "brush restored";
   EXPECT_EQ(canvas.GetBrushStyle(), platform::BrushStyle::Solid);
@@ -122,92 +119,89 @@ TEST_F(Text, TransparentTextKeepsTheGroundAroundTheGlyphs) {
 
 TEST_F(Text, FontColourStaysAfterWriteTextBrushDoesNot) {
   canvas.SetBrushColour(0x010203);
-  SetTextBackground(WhiteIndex);
-  WriteText(5, 30, "x", MagentaIndex);
-  EXPECT_EQ(canvas.FontColour(), ColourTable()[MagentaIndex]);
+  screen.SetTextBackground(WhiteIndex);
+  screen.WriteText(5, 30, "x", MagentaIndex);
+  EXPECT_EQ(canvas.FontColour(), screen.ColourTable()[MagentaIndex]);
   EXPECT_EQ(canvas.BrushColour(), 0x010203u);
 }
 
 TEST_F(Text, OnlyOneMeansBold) {
-  SetTextFont("Courier", 10, 2);
+  screen.SetTextFont("Courier", 10, 2);
   EXPECT_FALSE(canvas.FontBold());
-  SetTextFont("Courier", 10, 1);
+  screen.SetTextFont("Courier", 10, 1);
   EXPECT_TRUE(canvas.FontBold());
-  EXPECT_EQ(CharWidth(), canvas.TextWidth("T"));
-  EXPECT_EQ(CharHeight(), canvas.TextHeight("T"));
-  const int small = CharHeight();
-  MoveTextCursor(7, 9);
-  SetTextFont("Courier", 20, 0);
-  EXPECT_GT(CharHeight(), small);
-  EXPECT_EQ(graphics::testing::CursorX(), 7) << "the cursor stays";
-  EXPECT_EQ(graphics::testing::CursorY(), 9);
+  EXPECT_EQ(screen.CharWidth(), canvas.TextWidth("T"));
+  EXPECT_EQ(screen.CharHeight(), canvas.TextHeight("T"));
+  const int small = screen.CharHeight();
+  screen.MoveTextCursor(7, 9);
+  screen.SetTextFont("Courier", 20, 0);
+  EXPECT_GT(screen.CharHeight(), small);
+  EXPECT_EQ(screen.CursorX(), 7) << "the cursor stays";
+  EXPECT_EQ(screen.CursorY(), 9);
 }
 
 // As the drawing window's creation does it: the cell of the canvas's font of the moment, with
 // font and cursor left alone.
 TEST_F(Text, MeasureCharSizeTakesTheCanvasFont) {
-  MoveTextCursor(7, 9);
+  screen.MoveTextCursor(7, 9);
   canvas.SetFont("Courier", 24, true);
   const int bigWidth = canvas.TextWidth("T"), bigHeight = canvas.TextHeight("T");
-  ASSERT_NE(CharHeight(), bigHeight) << "SetTextFont measured the 10 point font";
-  MeasureCharSize();
-  EXPECT_EQ(CharWidth(), bigWidth);
-  EXPECT_EQ(CharHeight(), bigHeight);
+  ASSERT_NE(screen.CharHeight(), bigHeight) << "SetTextFont measured the 10 point font";
+  screen.MeasureCharSize();
+  EXPECT_EQ(screen.CharWidth(), bigWidth);
+  EXPECT_EQ(screen.CharHeight(), bigHeight);
   EXPECT_EQ(canvas.FontSize(), 24);
   EXPECT_TRUE(canvas.FontBold());
-  EXPECT_EQ(graphics::testing::CursorX(), 7);
-  EXPECT_EQ(graphics::testing::CursorY(), 9);
-  SetDrawCanvas(nullptr);
-  MeasureCharSize();
-  EXPECT_EQ(CharHeight(), bigHeight) << "without a canvas nothing is measured";
+  EXPECT_EQ(screen.CursorX(), 7);
+  EXPECT_EQ(screen.CursorY(), 9);
 }
 
 TEST_F(Text, WriteAtCursorWrapsOnlyPastMaxX) {
   const std::string text = "abc";
   const int w = canvas.TextWidth(text);
-  MoveTextCursor(MaxX() - w, 40);
-  WriteAtCursor(text);
-  EXPECT_EQ(graphics::testing::CursorX(), MaxX());
-  EXPECT_EQ(graphics::testing::CursorY(), 40) << "exactly at MaxX: no wrap";
+  screen.MoveTextCursor(screen.MaxX() - w, 40);
+  screen.WriteAtCursor(text);
+  EXPECT_EQ(screen.CursorX(), screen.MaxX());
+  EXPECT_EQ(screen.CursorY(), 40) << "exactly at MaxX: no wrap";
 
-  MoveTextCursor(MaxX() - w + 1, 40);
-  WriteAtCursor(text);
-  EXPECT_EQ(graphics::testing::CursorX(), CharWidth() + w);
-  EXPECT_EQ(graphics::testing::CursorY(), 40 + CharHeight());
+  screen.MoveTextCursor(screen.MaxX() - w + 1, 40);
+  screen.WriteAtCursor(text);
+  EXPECT_EQ(screen.CursorX(), screen.CharWidth() + w);
+  EXPECT_EQ(screen.CursorY(), 40 + screen.CharHeight());
 }
 
 TEST_F(Text, CursorLinesStandOnDifferentRows) {
-  SetTextBackground(LightGreyIndex);
-  MoveTextCursor(20, 60);
-  WriteAtCursor("T");
-  EXPECT_EQ(Drawn(), (Box{20, 60, 20 + CharWidth() - 1, 60 + CharHeight() - 1}));
-  ClearScreen();
-  MoveTextCursor(20, 60);
-  WriteLineAtCursor("T");
-  EXPECT_EQ(Drawn(), (Box{20, 60 - CharHeight(), 20 + CharWidth() - 1, 59}));
-  EXPECT_EQ(graphics::testing::CursorX(), CharWidth());
-  EXPECT_EQ(graphics::testing::CursorY(), 60 + CharHeight());
+  screen.SetTextBackground(LightGreyIndex);
+  screen.MoveTextCursor(20, 60);
+  screen.WriteAtCursor("T");
+  EXPECT_EQ(Drawn(), (Box{20, 60, 20 + screen.CharWidth() - 1, 60 + screen.CharHeight() - 1}));
+  screen.ClearScreen();
+  screen.MoveTextCursor(20, 60);
+  screen.WriteLineAtCursor("T");
+  EXPECT_EQ(Drawn(), (Box{20, 60 - screen.CharHeight(), 20 + screen.CharWidth() - 1, 59}));
+  EXPECT_EQ(screen.CursorX(), screen.CharWidth());
+  EXPECT_EQ(screen.CursorY(), 60 + screen.CharHeight());
 }
 
 TEST_F(Text, WriteLineAtCursorStopsAtTheScreenHeight) {
-  MoveTextCursor(30, ScreenHeight() - 1);
-  WriteLineAtCursor("");
-  EXPECT_EQ(graphics::testing::CursorY(), ScreenHeight() - 1 + CharHeight());
-  EXPECT_EQ(graphics::testing::CursorX(), CharWidth());
-  WriteLineAtCursor("unten");
-  EXPECT_EQ(graphics::testing::CursorY(), ScreenHeight() - 1 + CharHeight())
+  screen.MoveTextCursor(30, screen.ScreenHeight() - 1);
+  screen.WriteLineAtCursor("");
+  EXPECT_EQ(screen.CursorY(), screen.ScreenHeight() - 1 + screen.CharHeight());
+  EXPECT_EQ(screen.CursorX(), screen.CharWidth());
+  screen.WriteLineAtCursor("unten");
+  EXPECT_EQ(screen.CursorY(), screen.ScreenHeight() - 1 + screen.CharHeight())
       << "at or below the screen: stays";
-  MoveTextCursor(30, ScreenHeight());
-  WriteLineAtCursor("x");
-  EXPECT_EQ(graphics::testing::CursorY(), ScreenHeight());
+  screen.MoveTextCursor(30, screen.ScreenHeight());
+  screen.WriteLineAtCursor("x");
+  EXPECT_EQ(screen.CursorY(), screen.ScreenHeight());
 }
 
 TEST_F(Text, EmptyLineOnlyMovesTheCursor) {
-  MoveTextCursor(50, 50);
-  SetTextBackground(LightGreyIndex);
-  WriteLineAtCursor("");
+  screen.MoveTextCursor(50, 50);
+  screen.SetTextBackground(LightGreyIndex);
+  screen.WriteLineAtCursor("");
   EXPECT_EQ(Drawn(), Box{}) << "nothing drawn";
-  EXPECT_EQ(graphics::testing::CursorY(), 50 + CharHeight());
+  EXPECT_EQ(screen.CursorY(), 50 + screen.CharHeight());
 }
 
 }  // namespace

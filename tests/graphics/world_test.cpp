@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "graphics/colours.h"
-#include "graphics/testing.h"
+#include "graphics/screen.h"
 #include "graphics/text.h"
 #include "platform/canvas.h"
 
@@ -25,55 +25,57 @@ constexpr std::int32_t Far = 2147483647;
 
 // The current point of a fresh program is (0, 0).
 TEST(CurrentPoint, LineToWithoutMoveToStartsAtTheOrigin) {
-  graphics::testing::Reset();
-  platform::Canvas canvas(40, 40);
-  SetDrawCanvas(&canvas);
-  InitColourTable();
-  LineTo(20, 20, BlackIndex);
-  EXPECT_EQ(canvas.Pixel(0, 0), ColourTable()[BlackIndex]);
-  EXPECT_EQ(canvas.Pixel(10, 10), ColourTable()[BlackIndex]);
-  EXPECT_EQ(canvas.Pixel(10, 11), ColourTable()[WhiteIndex]);
-  EXPECT_EQ(graphics::testing::CurrentPointX(), 20);
-  EXPECT_EQ(graphics::testing::CurrentPointY(), 20);
+  Screen screen(40, 40);
+  const platform::Canvas& canvas = screen.Canvas();
+  screen.InitColourTable();
+  screen.LineTo(20, 20, BlackIndex);
+  EXPECT_EQ(canvas.Pixel(0, 0), screen.ColourTable()[BlackIndex]);
+  EXPECT_EQ(canvas.Pixel(10, 10), screen.ColourTable()[BlackIndex]);
+  EXPECT_EQ(canvas.Pixel(10, 11), screen.ColourTable()[WhiteIndex]);
+  EXPECT_EQ(screen.CurrentPointX(), 20);
+  EXPECT_EQ(screen.CurrentPointY(), 20);
   // A polyline continues from where the last LineTo ended.
-  LineTo(20, 30, BlackIndex);
-  EXPECT_EQ(canvas.Pixel(20, 25), ColourTable()[BlackIndex]);
-  graphics::testing::Reset();
+  screen.LineTo(20, 30, BlackIndex);
+  EXPECT_EQ(canvas.Pixel(20, 25), screen.ColourTable()[BlackIndex]);
 }
 
 TEST(WorldMapping, ViewportAndWorldWindowCorners) {
-  SetViewport(0, 390, 10, 400);
-  SetWorld(-10, 10, -10, 10);
-  EXPECT_EQ(WorldX(-10), 0);
-  EXPECT_EQ(WorldX(10), 390);
-  EXPECT_EQ(WorldX(0), 195);
-  EXPECT_EQ(WorldY(10), 10);
-  EXPECT_EQ(WorldY(-10), 400);
-  EXPECT_EQ(WorldY(0), 205);
+  Screen screen(0, 0);
+  screen.SetViewport(0, 390, 10, 400);
+  screen.SetWorld(-10, 10, -10, 10);
+  EXPECT_EQ(screen.WorldX(-10), 0);
+  EXPECT_EQ(screen.WorldX(10), 390);
+  EXPECT_EQ(screen.WorldX(0), 195);
+  EXPECT_EQ(screen.WorldY(10), 10);
+  EXPECT_EQ(screen.WorldY(-10), 400);
+  EXPECT_EQ(screen.WorldY(0), 205);
 }
 
 TEST(WorldMapping, HalvesRoundToEven) {
-  SetViewport(0, 10, 0, 10);
-  SetWorld(0, 10, 0, 10);
-  EXPECT_EQ(WorldX(2.5), 2);
-  EXPECT_EQ(WorldX(3.5), 4);
-  EXPECT_EQ(WorldX(-2.5), -2);
-  EXPECT_EQ(WorldY(7.5), 2);  // row 2.5
-  EXPECT_EQ(WorldY(6.5), 4);  // row 3.5
+  Screen screen(0, 0);
+  screen.SetViewport(0, 10, 0, 10);
+  screen.SetWorld(0, 10, 0, 10);
+  EXPECT_EQ(screen.WorldX(2.5), 2);
+  EXPECT_EQ(screen.WorldX(3.5), 4);
+  EXPECT_EQ(screen.WorldX(-2.5), -2);
+  EXPECT_EQ(screen.WorldY(7.5), 2);  // row 2.5
+  EXPECT_EQ(screen.WorldY(6.5), 4);  // row 3.5
 }
 
 TEST(WorldMapping, SetViewportAloneKeepsTheOldScale) {
-  SetViewport(0, 100, 0, 100);
-  SetWorld(0, 10, 0, 10);  // 10 pixels per unit
-  SetViewport(50, 60, 0, 10);
-  EXPECT_EQ(WorldX(1), 60);
-  SetWorld(0, 10, 0, 10);  // now 1 pixel per unit
-  EXPECT_EQ(WorldX(1), 51);
+  Screen screen(0, 0);
+  screen.SetViewport(0, 100, 0, 100);
+  screen.SetWorld(0, 10, 0, 10);  // 10 pixels per unit
+  screen.SetViewport(50, 60, 0, 10);
+  EXPECT_EQ(screen.WorldX(1), 60);
+  screen.SetWorld(0, 10, 0, 10);  // now 1 pixel per unit
+  EXPECT_EQ(screen.WorldX(1), 51);
 }
 
 TEST(WorldMapping, OutOfRangeGivesTheLargestIntegerInBothDirections) {
-  SetViewport(0, 10, 0, 10);
-  SetWorld(0, 10, 0, 10);
+  Screen screen(0, 0);
+  screen.SetViewport(0, 10, 0, 10);
+  screen.SetWorld(0, 10, 0, 10);
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   struct Case {
@@ -94,8 +96,8 @@ TEST(WorldMapping, OutOfRangeGivesTheLargestIntegerInBothDirections) {
       {-2147483646.4, -2147483646},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(WorldX(c.x), c.pixel) << c.x;
-    EXPECT_EQ(WorldY(10 - c.x), c.pixel) << c.x;  // row = 10 - y
+    EXPECT_EQ(screen.WorldX(c.x), c.pixel) << c.x;
+    EXPECT_EQ(screen.WorldY(10 - c.x), c.pixel) << c.x;  // row = 10 - y
   }
 }
 
@@ -139,23 +141,44 @@ TEST(FormatRealTest, ExtremeCodesStayBounded) {
   EXPECT_EQ(FormatReal(5, std::nan("")), "5");
 }
 
-// A canvas as the kernel's drawing surface with the standard colours and the start font.
+// The screen the axis tests draw on at the moment: first the one under test, then the one on
+// which the expected picture is drawn by hand.
+graphics::Screen* Target = nullptr;
+// Whether the panel below was set on the screen under test, to be set on the reference too.
+bool PanelSet = false;
+
+// A screen with the standard colours and the start font.
+std::unique_ptr<graphics::Screen> NewScreen(int width, int height) {
+  auto screen = std::make_unique<graphics::Screen>(width, height);
+  screen->InitColourTable();
+  screen->SetTextFont("Courier", 10, 0);
+  return screen;
+}
+
+// The panel of the axis tests: 20 pixels per unit over -10 .. 10, origin at (300, 250).
+void LeftPanel() {
+  Target->SetViewport(100, 500, 50, 450);
+  Target->SetWorld(-10, 10, -10, 10);
+  PanelSet = true;
+}
+
 class AxisCanvas : public ::testing::Test {
  protected:
   void Use(int width, int height) {
-    canvas = std::make_unique<platform::Canvas>(width, height);
-    graphics::testing::Reset();
-    SetDrawCanvas(canvas.get());
-    InitColourTable();
-    SetTextFont("Courier", 10, 0);
+    tested = NewScreen(width, height);
+    canvas = &tested->Canvas();
+    Target = tested.get();
+    PanelSet = false;
   }
-  // A second canvas of the same size, on which the expected picture is drawn by hand.
+  // A second screen of the same size and world window, on which the expected picture is drawn
+  // by hand.
   void UseReference() {
-    reference = std::make_unique<platform::Canvas>(canvas->Width(), canvas->Height());
-    SetDrawCanvas(reference.get());
-    SetTextFont("Courier", 10, 0);
+    referenceScreen = NewScreen(canvas->Width(), canvas->Height());
+    reference = &referenceScreen->Canvas();
+    Target = referenceScreen.get();
+    if (PanelSet) LeftPanel();
   }
-  void TearDown() override { graphics::testing::Reset(); }
+  void TearDown() override { Target = nullptr; }
 
   // Number of pixels in which the two pictures differ (the first few are reported).
   int Differences() {
@@ -168,49 +191,45 @@ class AxisCanvas : public ::testing::Test {
     return count;
   }
 
-  std::unique_ptr<platform::Canvas> canvas, reference;
+  std::unique_ptr<graphics::Screen> tested, referenceScreen;
+  platform::Canvas* canvas = nullptr;
+  platform::Canvas* reference = nullptr;
 };
 
 TEST_F(AxisCanvas, TickLengthFollowsTheScreenWidth) {
   Use(800, 10);
-  EXPECT_EQ(MaxX(), 799);
-  EXPECT_EQ(TickLength(), 5);
+  EXPECT_EQ(Target->MaxX(), 799);
+  EXPECT_EQ(Target->TickLength(), 5);
   Use(801, 10);
-  EXPECT_EQ(TickLength(), 10);
+  EXPECT_EQ(Target->TickLength(), 10);
 }
 
 TEST_F(AxisCanvas, LinesToFarCoordinatesAreClipped) {
   Use(200, 100);
-  MoveTo(10, 10);
-  LineTo(Far, 10, BlackIndex);
-  EXPECT_EQ(canvas->Pixel(10, 10), ColourTable()[BlackIndex]);
-  EXPECT_EQ(canvas->Pixel(199, 10), ColourTable()[BlackIndex]);
-  EXPECT_EQ(canvas->Pixel(9, 10), ColourTable()[WhiteIndex]);
-  EXPECT_EQ(canvas->Pixel(100, 11), ColourTable()[WhiteIndex]);
+  Target->MoveTo(10, 10);
+  Target->LineTo(Far, 10, BlackIndex);
+  EXPECT_EQ(canvas->Pixel(10, 10), Target->ColourTable()[BlackIndex]);
+  EXPECT_EQ(canvas->Pixel(199, 10), Target->ColourTable()[BlackIndex]);
+  EXPECT_EQ(canvas->Pixel(9, 10), Target->ColourTable()[WhiteIndex]);
+  EXPECT_EQ(canvas->Pixel(100, 11), Target->ColourTable()[WhiteIndex]);
 
-  MoveTo(0, 0);
-  LineTo(Far, Far, BlackIndex);  // the diagonal
-  EXPECT_EQ(canvas->Pixel(50, 50), ColourTable()[BlackIndex]);
-  EXPECT_EQ(canvas->Pixel(99, 99), ColourTable()[BlackIndex]);
-  EXPECT_EQ(canvas->Pixel(50, 51), ColourTable()[WhiteIndex]);
+  Target->MoveTo(0, 0);
+  Target->LineTo(Far, Far, BlackIndex);  // the diagonal
+  EXPECT_EQ(canvas->Pixel(50, 50), Target->ColourTable()[BlackIndex]);
+  EXPECT_EQ(canvas->Pixel(99, 99), Target->ColourTable()[BlackIndex]);
+  EXPECT_EQ(canvas->Pixel(50, 51), Target->ColourTable()[WhiteIndex]);
 
   // A world point far outside the window maps to the largest integer and is drawn all the same.
-  SetViewport(0, 100, 0, 100);
-  SetWorld(0, 1, 0, 1);
-  MoveTo(20, 80);
-  LineTo(20, WorldY(-1.0e12), BlueIndex);
-  EXPECT_EQ(canvas->Pixel(20, 80), ColourTable()[BlueIndex]);
-  EXPECT_EQ(canvas->Pixel(20, 99), ColourTable()[BlueIndex]);
-  MoveTo(-Far, -Far);
-  LineTo(Far, Far, BlueIndex);
-  EXPECT_EQ(canvas->Pixel(70, 70), ColourTable()[BlueIndex]);
-  EXPECT_EQ(graphics::testing::CurrentPointX(), Far);
-}
-
-// The panel of the axis tests: 20 pixels per unit over -10 .. 10, origin at (300, 250).
-void LeftPanel() {
-  SetViewport(100, 500, 50, 450);
-  SetWorld(-10, 10, -10, 10);
+  Target->SetViewport(0, 100, 0, 100);
+  Target->SetWorld(0, 1, 0, 1);
+  Target->MoveTo(20, 80);
+  Target->LineTo(20, Target->WorldY(-1.0e12), BlueIndex);
+  EXPECT_EQ(canvas->Pixel(20, 80), Target->ColourTable()[BlueIndex]);
+  EXPECT_EQ(canvas->Pixel(20, 99), Target->ColourTable()[BlueIndex]);
+  Target->MoveTo(-Far, -Far);
+  Target->LineTo(Far, Far, BlueIndex);
+  EXPECT_EQ(canvas->Pixel(70, 70), Target->ColourTable()[BlueIndex]);
+  EXPECT_EQ(Target->CurrentPointX(), Far);
 }
 
 // What an x axis on row 250 draws, by hand: line, ticks of length tick at the given columns,
@@ -219,18 +238,19 @@ void ExpectedXAxis(int lineFrom, int lineTo, int tick, const std::vector<int>& t
                    const std::vector<std::pair<int, std::string>>& labels, int titleX,
                    const std::string& title) {
   const int yA = 250;
-  DrawLine(lineFrom, yA, lineTo, yA, BlackIndex);
-  for (int x : ticks) DrawLine(x, yA, x, yA + tick, BlackIndex);
-  SetTextJustify(1, 2);
-  for (const auto& [x, text] : labels) WriteText(x, yA + tick + CharHeight(), text, BlueIndex);
-  SetTextJustify(2, 2);
-  WriteText(titleX, yA + 2 * tick + 2 * CharHeight(), title, BlueIndex);
-  SetTextJustify(0, 0);
+  Target->DrawLine(lineFrom, yA, lineTo, yA, BlackIndex);
+  for (int x : ticks) Target->DrawLine(x, yA, x, yA + tick, BlackIndex);
+  Target->SetTextJustify(1, 2);
+  for (const auto& [x, text] : labels)
+    Target->WriteText(x, yA + tick + Target->CharHeight(), text, BlueIndex);
+  Target->SetTextJustify(2, 2);
+  Target->WriteText(titleX, yA + 2 * tick + 2 * Target->CharHeight(), title, BlueIndex);
+  Target->SetTextJustify(0, 0);
 }
 
 std::vector<int> Columns(const std::vector<double>& worldX) {
   std::vector<int> pixels;
-  for (double x : worldX) pixels.push_back(WorldX(x));
+  for (double x : worldX) pixels.push_back(Target->WorldX(x));
   return pixels;
 }
 
@@ -241,27 +261,27 @@ TEST_F(AxisCanvas, XAxisTicksAndEverySecondLabel) {
     const int tick = width <= 800 ? 5 : 10;
     Use(width, 400);
     LeftPanel();
-    SetTextJustify(1, 0);
-    DrawXAxis("l in Grad ", BlackIndex, BlueIndex, 0, 0, -10, 10, 2, 1);
-    EXPECT_EQ(TextJustifyH(), 1);  // the caller's alignment is back
-    EXPECT_EQ(TextJustifyV(), 0);
+    Target->SetTextJustify(1, 0);
+    Target->DrawXAxis("l in Grad ", BlackIndex, BlueIndex, 0, 0, -10, 10, 2, 1);
+    EXPECT_EQ(Target->TextJustifyH(), 1);  // the caller's alignment is back
+    EXPECT_EQ(Target->TextJustifyV(), 0);
     UseReference();
     ExpectedXAxis(100, 500, tick, Columns(EvenTicks),
                   {{140, "-8"}, {220, "-4"}, {380, "4"}, {460, "8"}}, 500, "l in Grad ");
     EXPECT_EQ(Differences(), 0) << "width " << width;
     // The ticks themselves: none on the ends of the axis, the length as the screen says.
-    EXPECT_EQ(canvas->Pixel(140, 250 + tick - 1), ColourTable()[BlackIndex]);
-    EXPECT_EQ(canvas->Pixel(140, 250 + tick), ColourTable()[WhiteIndex]);
-    EXPECT_EQ(canvas->Pixel(100, 251), ColourTable()[WhiteIndex]);
-    EXPECT_EQ(canvas->Pixel(499, 251), ColourTable()[WhiteIndex]);
+    EXPECT_EQ(canvas->Pixel(140, 250 + tick - 1), Target->ColourTable()[BlackIndex]);
+    EXPECT_EQ(canvas->Pixel(140, 250 + tick), Target->ColourTable()[WhiteIndex]);
+    EXPECT_EQ(canvas->Pixel(100, 251), Target->ColourTable()[WhiteIndex]);
+    EXPECT_EQ(canvas->Pixel(499, 251), Target->ColourTable()[WhiteIndex]);
   }
 }
 
 TEST_F(AxisCanvas, XAxisWithHalfSteps) {
   Use(800, 400);
-  SetViewport(100, 500, 50, 450);
-  SetWorld(-2, 2, -2, 2);  // 100 pixels per unit
-  DrawXAxis("l", BlackIndex, BlueIndex, 0, 0, -2, 2, 0.5, 1);
+  Target->SetViewport(100, 500, 50, 450);
+  Target->SetWorld(-2, 2, -2, 2);  // 100 pixels per unit
+  Target->DrawXAxis("l", BlackIndex, BlueIndex, 0, 0, -2, 2, 0.5, 1);
   UseReference();
   ExpectedXAxis(100, 500, 5, {150, 200, 250, 300, 350, 400, 450}, {{200, "-1"}, {400, "1"}}, 500,
                 "l");
@@ -271,7 +291,7 @@ TEST_F(AxisCanvas, XAxisWithHalfSteps) {
 TEST_F(AxisCanvas, FormatZeroDrawsNoLabelsButTheTitle) {
   Use(800, 400);
   LeftPanel();
-  DrawXAxis("Titel", BlackIndex, BlueIndex, 0, 0, -10, 10, 2, 0);
+  Target->DrawXAxis("Titel", BlackIndex, BlueIndex, 0, 0, -10, 10, 2, 0);
   UseReference();
   ExpectedXAxis(100, 500, 5, Columns(EvenTicks), {}, 500, "Titel");
   EXPECT_EQ(Differences(), 0);
@@ -280,7 +300,7 @@ TEST_F(AxisCanvas, FormatZeroDrawsNoLabelsButTheTitle) {
 TEST_F(AxisCanvas, AxisFromAboveToBelowWalksDownwards) {
   Use(800, 400);
   LeftPanel();
-  DrawXAxis("l", BlackIndex, BlueIndex, 0, 0, 10, -10, 2, 1);
+  Target->DrawXAxis("l", BlackIndex, BlueIndex, 0, 0, 10, -10, 2, 1);
   UseReference();
   // The same ticks and labels; the line starts at 10 and the title stands at the end -10.
   ExpectedXAxis(500, 100, 5, Columns(EvenTicks), {{140, "-8"}, {220, "-4"}, {380, "4"}, {460, "8"}},
@@ -293,14 +313,14 @@ TEST_F(AxisCanvas, OriginOutsideTheAxisStartsTheWalkThere) {
   LeftPanel();
   // Downwards from 3 to -10 with the origin at 13, which lies before from + step: the walk
   // starts at the origin itself, outside the axis, and labels every second tick from there.
-  DrawXAxis("", BlackIndex, BlueIndex, 13, 0, 3, -10, 2, 1);
+  Target->DrawXAxis("", BlackIndex, BlueIndex, 13, 0, 3, -10, 2, 1);
   UseReference();
-  ExpectedXAxis(WorldX(3), 100, 5, Columns({13, 11, 9, 7, 5, 3, 1, -1, -3, -5, -7, -9}),
-                {{WorldX(9), "9"},
-                 {WorldX(5), "5"},
-                 {WorldX(1), "1"},
-                 {WorldX(-3), "-3"},
-                 {WorldX(-7), "-7"}},
+  ExpectedXAxis(Target->WorldX(3), 100, 5, Columns({13, 11, 9, 7, 5, 3, 1, -1, -3, -5, -7, -9}),
+                {{Target->WorldX(9), "9"},
+                 {Target->WorldX(5), "5"},
+                 {Target->WorldX(1), "1"},
+                 {Target->WorldX(-3), "-3"},
+                 {Target->WorldX(-7), "-7"}},
                 100, "");
   EXPECT_EQ(Differences(), 0);
 }
@@ -310,11 +330,11 @@ TEST_F(AxisCanvas, StepsThatCannotWalkDrawOnlyLineAndTitle) {
   for (double step : {0.0, -2.0, nan, std::numeric_limits<double>::infinity(), 1.0e-300}) {
     Use(800, 400);
     LeftPanel();
-    DrawXAxis("l", BlackIndex, BlueIndex, 0, 0, -10, 10, step, 1);
+    Target->DrawXAxis("l", BlackIndex, BlueIndex, 0, 0, -10, 10, step, 1);
     UseReference();
     if (step == 1.0e-300) {
       // The walk ends; only check that the line and the title are there.
-      EXPECT_EQ(canvas->Pixel(499, 250), ColourTable()[BlackIndex]);
+      EXPECT_EQ(canvas->Pixel(499, 250), Target->ColourTable()[BlackIndex]);
       continue;
     }
     ExpectedXAxis(100, 500, 5, {}, {}, 500, "l");
@@ -327,43 +347,46 @@ TEST_F(AxisCanvas, FarAwayAxesEnd) {
   LeftPanel();
   // An origin very far from the axis and an axis far longer than the window: both walks end,
   // and the visible part of the axis still has its ticks.
-  DrawXAxis("l", BlackIndex, BlueIndex, 1.0e9, 0, -1.0e9, 1.0e9, 2, 0);
-  EXPECT_EQ(canvas->Pixel(WorldX(2), 252), ColourTable()[BlackIndex]);
-  EXPECT_EQ(canvas->Pixel(WorldX(1), 252), ColourTable()[WhiteIndex]);
-  DrawYAxis("b", BlackIndex, BlueIndex, 0, -1.0e300, -1.0e300, 1.0e300, 1, 1);
-  DrawXAxis("l", BlackIndex, BlueIndex, 0, 1.0e12, -10, 10, 2, 2.2);  // axis far below
+  Target->DrawXAxis("l", BlackIndex, BlueIndex, 1.0e9, 0, -1.0e9, 1.0e9, 2, 0);
+  EXPECT_EQ(canvas->Pixel(Target->WorldX(2), 252), Target->ColourTable()[BlackIndex]);
+  EXPECT_EQ(canvas->Pixel(Target->WorldX(1), 252), Target->ColourTable()[WhiteIndex]);
+  Target->DrawYAxis("b", BlackIndex, BlueIndex, 0, -1.0e300, -1.0e300, 1.0e300, 1, 1);
+  Target->DrawXAxis("l", BlackIndex, BlueIndex, 0, 1.0e12, -10, 10, 2, 2.2);  // axis far below
 }
 
 TEST_F(AxisCanvas, YAxisTicksLabelsAndTitle) {
   Use(800, 500);
   LeftPanel();
-  DrawYAxis("b in Grad ", BlackIndex, BlueIndex, 0, 0, -10, 10, 2, 1);
-  EXPECT_EQ(TextJustifyH(), 0);
-  EXPECT_EQ(TextJustifyV(), 0);
+  Target->DrawYAxis("b in Grad ", BlackIndex, BlueIndex, 0, 0, -10, 10, 2, 1);
+  EXPECT_EQ(Target->TextJustifyH(), 0);
+  EXPECT_EQ(Target->TextJustifyV(), 0);
   UseReference();
   const int xA = 300;
-  DrawLine(xA, 450, xA, 50, BlackIndex);
-  for (double t : EvenTicks) DrawLine(xA - 5, WorldY(t), xA, WorldY(t), BlackIndex);
-  SetTextJustify(2, 1);
+  Target->DrawLine(xA, 450, xA, 50, BlackIndex);
+  for (double t : EvenTicks)
+    Target->DrawLine(xA - 5, Target->WorldY(t), xA, Target->WorldY(t), BlackIndex);
+  Target->SetTextJustify(2, 1);
   for (auto [y, text] :
        std::vector<std::pair<int, std::string>>{{90, "8"}, {170, "4"}, {330, "-4"}, {410, "-8"}})
-    WriteText(xA - 10, y, text, BlueIndex);
-  SetTextJustify(2, 2);
-  WriteText(xA - 5 - 3 * CharWidth(), 50, "b in Grad ", BlueIndex);  // format 1: w + d + 2 = 3
+    Target->WriteText(xA - 10, y, text, BlueIndex);
+  Target->SetTextJustify(2, 2);
+  Target->WriteText(xA - 5 - 3 * Target->CharWidth(), 50, "b in Grad ",
+                    BlueIndex);  // format 1: w + d + 2 = 3
   EXPECT_EQ(Differences(), 0);
-  EXPECT_EQ(canvas->Pixel(xA - 5, 90), ColourTable()[BlackIndex]);
-  EXPECT_EQ(canvas->Pixel(xA - 6, 90), ColourTable()[WhiteIndex]);
+  EXPECT_EQ(canvas->Pixel(xA - 5, 90), Target->ColourTable()[BlackIndex]);
+  EXPECT_EQ(canvas->Pixel(xA - 6, 90), Target->ColourTable()[WhiteIndex]);
 }
 
 TEST_F(AxisCanvas, YAxisTitleMakesRoomForTheWidestLabel) {
   Use(800, 500);
   LeftPanel();
-  DrawYAxis("b", BlackIndex, BlueIndex, 0, 0, -10, 10, 20, 4.2);  // only the origin's tick: step 20
+  Target->DrawYAxis("b", BlackIndex, BlueIndex, 0, 0, -10, 10, 20,
+                    4.2);  // only the origin's tick: step 20
   UseReference();
-  DrawLine(300, 450, 300, 50, BlackIndex);
-  DrawLine(295, 250, 300, 250, BlackIndex);  // the origin's tick, which has no label
-  SetTextJustify(2, 2);
-  WriteText(300 - 5 - 8 * CharWidth(), 50, "b", BlueIndex);
+  Target->DrawLine(300, 450, 300, 50, BlackIndex);
+  Target->DrawLine(295, 250, 300, 250, BlackIndex);  // the origin's tick, which has no label
+  Target->SetTextJustify(2, 2);
+  Target->WriteText(300 - 5 - 8 * Target->CharWidth(), 50, "b", BlueIndex);
   EXPECT_EQ(Differences(), 0);
 }
 
@@ -371,12 +394,12 @@ TEST_F(AxisCanvas, YAxisTitleDecimalsRoundHalvesToEven) {
   Use(800, 500);
   LeftPanel();
   // Format 1.25: the decimals 2.5 give 2, so the title stands 1 + 2 + 2 characters left.
-  DrawYAxis("b", BlackIndex, BlueIndex, 0, 0, -10, 10, 20, 1.25);
+  Target->DrawYAxis("b", BlackIndex, BlueIndex, 0, 0, -10, 10, 20, 1.25);
   UseReference();
-  DrawLine(300, 450, 300, 50, BlackIndex);
-  DrawLine(295, 250, 300, 250, BlackIndex);
-  SetTextJustify(2, 2);
-  WriteText(300 - 5 - 5 * CharWidth(), 50, "b", BlueIndex);
+  Target->DrawLine(300, 450, 300, 50, BlackIndex);
+  Target->DrawLine(295, 250, 300, 250, BlackIndex);
+  Target->SetTextJustify(2, 2);
+  Target->WriteText(300 - 5 - 5 * Target->CharWidth(), 50, "b", BlueIndex);
   EXPECT_EQ(Differences(), 0);
 }
 

@@ -27,10 +27,7 @@ TEST(System, ArgumentsAreThoseAfterTheProgramName) {
   EXPECT_TRUE(platform::Arguments().empty());
 }
 
-TEST(System, ClocksAreInRange) {
-  const double ms = platform::TimeOfDayMs();
-  EXPECT_GE(ms, 0.0);
-  EXPECT_LT(ms, 86400000.0);
+TEST(System, MonotonicClockCountsTheSleep) {
   const std::int64_t before = platform::MonotonicMs();
   platform::SleepMs(3);
   EXPECT_GE(platform::MonotonicMs(), before + 3);

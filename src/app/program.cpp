@@ -1,0 +1,19 @@
+#include "app/program.h"
+
+#include <utility>
+
+#include "app/display.h"
+
+namespace app {
+
+Program::Program(Configuration configuration) {
+  Start.Config = std::move(configuration);
+  Run.Planets.SetDirectory(Start.Config.PlanetDirectory);
+}
+
+void ProgramTick(Program& program, graphics::Screen& screen, frame::KeyBuffer& keys) {
+  TickStep(program.Run, screen, keys,
+           [&program](app::Run& run, graphics::Screen& s) { StartRun(program.Start, run, s); });
+}
+
+}  // namespace app

@@ -1,0 +1,267 @@
+// libration-cli best: the spans in which a point of the Moon is turned towards an observer, lit
+// at a useful height of the Sun, with the Moon high and the sky dark, ranked by how far it is
+// turned towards the observer.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "astro/angles.h"
+#include "astro/extremes.h"
+#include "astro/features.h"
+#include "astro/libration.h"
+#include "astro/observing.h"
+#include "cli/cli_common.h"
+#include "cli/commands.h"
+#include "cli/feature_common.h"
+#include "cli/progress.h"
+
+namespace cli {
+
+const char* const BestUsage =
+    "usage: libration-cli best (NAME | --at LAT,LON) --observer LAT,LON[,HEIGHT]\n"
+    "                          (--jd JD | --date D.M.YYYY [--time HH.MM]) --days N\n"
+    "                          [--sun-at-feature MIN,MAX] [--moon-altitude MIN]\n"
+    "                          [--sky civil|nautical|astronomical|day] [--max-distance DEG]\n"
+    "                          [--top K] [--tz ZONE] [--planet-dir DIR]\n"
+    "\n"
+    "Finds the windows in the N days from the first instant in which all of these hold, and\n"
+    "lists the best K, ranked by how far the feature is turned towards the observer:\n"
+    "  1. the feature faces the observer: its centre is less than DEG (--max-distance,\n"
+    "     default 90) from the sub-observer point of the topocentric libration;\n"
+    "  2. the Sun stands MIN to MAX degrees over the feature (--sun-at-feature, default 0,30);\n"
+    "  3. the Moon's centre stands at least MIN degrees high (--moon-altitude, default 15),\n"
+    "     apparent altitude with the standard refraction;\n"
+    "  4. the sky is dark: the Sun's centre below -6 (civil), -12 (nautical, the default) or\n"
+    "     -18 degrees (astronomical); day sets no limit.\n"
+    "\n"
+    "  NAME               a feature of the lunar gazetteer (see feature --list)\n"
+    "  --at LAT,LON       an unnamed point: selenographic latitude (north positive, -90 to 90)\n"
+    "                     and longitude (east positive, -180 to 360), degrees\n"
+    "  --observer LAT,LON[,HEIGHT]\n"
+    "                     the place: geodetic latitude -90 to 90 and longitude -180 to 360\n"
+    "                     (degrees, east positive), height -500 to 100000 m above WGS 84\n"
+    "  --jd JD            first instant as a Julian Day (UT)\n"
+    "  --date D.M.YYYY    first instant as a civil date (astronomical year), with\n"
+    "  --time HH.MM       the time of day in MEZ (UT + 1 h), or with --tz in that zone\n"
+    "  --days N           length of the span, above 0 and at most 36525 days\n"
+    "  --sun-at-feature MIN,MAX\n"
+    "                     the Sun's elevation over the feature, -90 <= MIN < MAX <= 90\n"
+    "  --moon-altitude MIN  0 to 90 degrees\n"
+    "  --max-distance DEG above 0 and at most 180 degrees\n"
+    "  --top K            the K best windows, 1 to 10000 (default 10)\n"
+    "  --tz ZONE          local times in this IANA zone (Europe/Berlin), summer time included\n"
+    "  --planet-dir DIR   directory of PLANETS.NDX and PLANETS.DAT instead of the built-in one\n"
+    "  --help, -h         this text\n"
+    "\n"
+    "CSV columns: rank,peak_utc,peak_local,start_local,end_local,duration_h,distance,\n"
+    "mean_distance,topo_libration_l,topo_libration_b,sun_elevation,moon_altitude,moon_azimuth,\n"
+    "sun_altitude,limb. The peak is the instant of the smallest distance in the window, and\n"
+    "the values are those at the peak: distance from the sub-observer point and from the mean\n"
+    "centre of the disc, the observer's librations, the Sun's elevation over the feature, the\n"
+    "Moon's apparent altitude and azimuth (from north through east), the Sun's altitude, and\n"
+    "limb, the side of the disc the feature stands on seen from the sub-observer point (N, NE,\n"
+    "E, SE, S, SW, W, NW; east towards Mare Crisium). Windows are ranked by distance, equal\n"
+    "ones the longer first. Local times are MEZ (+01:00) or, with --tz, the zone's; peak_utc\n"
+    "is UT. The scan steps by the longest time in which no condition can change at its\n"
+    "fastest rate, so no window or gap longer than a minute is missed; edges are found to\n"
+    "within a minute, and windows running over an end of the span are cut there. No window\n"
+    "at all is said on standard error, with exit code 0. The span lies within Julian Days\n"
+    "990545 to 3912545, 4000 years either side of 2000.\n";
+
+namespace {
+
+constexpr const char* Header =
+    "rank,peak_utc,peak_local,start_local,end_local,duration_h,distance,mean_distance,"
+    "topo_libration_l,topo_libration_b,sun_elevation,moon_altitude,moon_azimuth,sun_altitude,"
+    "limb\n";
+constexpr double MaxDays = 36525;
+
+struct BestOptions {
+  std::optional<std::string> name;
+  std::optional<std::array<double, 2>> at;  // degrees
+  std::optional<astro::Observer> observer;
+  FirstInstant first;
+  std::optional<double> days;
+  astro::WindowConditions conditions;
+  std::int64_t top = 10;
+  std::string planetDir = astro::PlanetDataDirectory;
+};
+
+// Numbers separated by commas (decimal points), between `fewest` and `most` of them.
+std::optional<std::vector<double>> ParseNumbers(std::string_view s, std::size_t fewest,
+                                                std::size_t most) {
+  std::vector<double> numbers;
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = s.find(',', start);
+    const auto number = ParseReal(s.substr(start, comma - start));
+    if (!number || numbers.size() == most) return std::nullopt;
+    numbers.push_back(*number);
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  if (numbers.size() < fewest) return std::nullopt;
+  return numbers;
+}
+
+double RealIn(ArgReader& args, double lowest, double highest, bool lowestIncluded,
+              const char* expected) {
+  const auto v = args.Value();
+  const auto x = ParseReal(v);
+  if (!x || !(lowestIncluded ? *x >= lowest : *x > lowest) || !(*x <= highest)) {
+    throw args.Bad(v, expected);
+  }
+  return *x;
+}
+
+BestOptions ParseBestOptions(int argc, char** argv) {
+  BestOptions o;
+  ArgReader args(argc, argv);
+  while (args.Next()) {
+    const std::string& opt = args.Name();
+    if (o.first.Accept(args)) {
+    } else if (!opt.starts_with("-")) {
+      if (o.name) throw UsageError{"best: one feature name only, got " + Quoted(opt) + " too"};
+      o.name = opt;
+    } else if (opt == "--at") {
+      const auto v = args.Value();
+      const auto n = ParseNumbers(v, 2, 2);
+      if (!n || !((*n)[0] >= -90 && (*n)[0] <= 90) || !((*n)[1] >= -180 && (*n)[1] <= 360)) {
+        throw args.Bad(v, "LAT,LON: latitude -90 to 90, longitude -180 to 360 (degrees)");
+      }
+      o.at = std::array<double, 2>{(*n)[0], (*n)[1]};
+    } else if (opt == "--observer") {
+      o.observer = ObserverOption(args);
+    } else if (opt == "--days") {
+      const auto v = args.Value();
+      o.days = ParseDecimal(v);
+      if (!o.days || !(*o.days > 0 && *o.days <= MaxDays)) {
+        throw args.Bad(v, "a number of days above 0 and at most 36525");
+      }
+    } else if (opt == "--sun-at-feature") {
+      const auto v = args.Value();
+      const auto n = ParseNumbers(v, 2, 2);
+      if (!n || !((*n)[0] >= -90 && (*n)[1] <= 90)) {
+        throw args.Bad(v, "MIN,MAX: degrees from -90 to 90");
+      }
+      if (!((*n)[0] < (*n)[1])) throw args.Bad(v, "MIN,MAX with MIN below MAX");
+      o.conditions.SunElevationMin = (*n)[0];
+      o.conditions.SunElevationMax = (*n)[1];
+    } else if (opt == "--moon-altitude") {
+      o.conditions.MoonAltitudeMin = RealIn(args, 0, 90, true, "an altitude from 0 to 90 degrees");
+    } else if (opt == "--max-distance") {
+      o.conditions.MaxDistance =
+          RealIn(args, 0, 180, false, "an angle above 0 and at most 180 degrees");
+    } else if (opt == "--sky") {
+      const auto v = args.Value();
+      if (v == "civil") {
+        o.conditions.SunAltitudeMax = -6;
+      } else if (v == "nautical") {
+        o.conditions.SunAltitudeMax = -12;
+      } else if (v == "astronomical") {
+        o.conditions.SunAltitudeMax = -18;
+      } else if (v == "day") {
+        o.conditions.SunAltitudeMax.reset();
+      } else {
+        throw args.Bad(v, "civil, nautical, astronomical or day");
+      }
+    } else if (opt == "--top") {
+      o.top = args.WholeNumber(1, 10000, "a whole number from 1 to 10000");
+    } else if (opt == "--planet-dir") {
+      const auto v = args.Value();
+      if (v.empty()) throw args.Bad(v, "a directory");
+      o.planetDir = std::string(v);
+      if (o.planetDir.back() != '/') o.planetDir += '/';
+    } else {
+      throw args.Unknown();
+    }
+  }
+  if (o.name && o.at) throw UsageError{"--at: give either a feature name or --at, not both"};
+  if (!o.name && !o.at) throw UsageError{"--at: missing (or a feature NAME), the point to watch"};
+  if (!o.observer) throw UsageError{"--observer: missing, the place LAT,LON[,HEIGHT]"};
+  o.first.Check();
+  if (!o.days) throw UsageError{"--days: missing, the length of the span"};
+  const double jd = o.first.JulianDay();
+  CheckInstants(o.first, jd + *o.days, "--days");
+  if (o.first.zone) {
+    // Fails now, with nothing written, if the zone has no local time for the span.
+    o.first.zone->OffsetAt(jd);
+    o.first.zone->OffsetAt(jd + *o.days);
+  }
+  return o;
+}
+
+}  // namespace
+
+void ReadBestOptions(int argc, char** argv) {
+  (void)ParseBestOptions(argc, argv);
+}
+
+void Best(int argc, char** argv) {
+  const BestOptions o = ParseBestOptions(argc, argv);
+  double latitude = 0, longitude = 0;  // degrees
+  if (o.name) {
+    const std::vector<astro::LunarFeature> all = astro::ReadGazetteer(astro::GazetteerPath);
+    const astro::LunarFeature& f = ResolveFeature(all, *o.name);
+    latitude = f.latitude;
+    longitude = f.longitude;
+  } else {
+    latitude = (*o.at)[0];
+    longitude = (*o.at)[1];
+  }
+
+  const astro::PlanetTerms earth = astro::ReadEarthTerms(o.planetDir);
+  const astro::ObservingSite site(earth, *o.observer,
+                                  static_cast<double>(latitude * astro::DegToRad),
+                                  static_cast<double>(longitude * astro::DegToRad));
+  std::vector<astro::ObservingWindow> ranked;
+  {
+    Progress progress("best", 1);
+    ranked = astro::RankedWindows(site, o.conditions, o.first.JulianDay(), *o.days,
+                                  [&](double fraction) { progress.Update(fraction); });
+  }
+  if (ranked.size() > static_cast<std::size_t>(o.top)) {
+    ranked.resize(static_cast<std::size_t>(o.top));
+  }
+
+  Output out;
+  out.Append(Header);
+  char row[2048];
+  std::int64_t rank = 0;
+  for (const astro::ObservingWindow& r : ranked) {
+    char* p = row;
+    char* const end = row + sizeof row;
+    p = PutZeroPadded(p, ++rank, 1);
+    *p++ = ',';
+    p += FormatUtc(p, static_cast<std::size_t>(end - p), r.Peak);
+    *p++ = ',';
+    for (const double jd : {r.Peak, r.Window.Start, r.Window.End}) {
+      p += o.first.FormatLocal(p, static_cast<std::size_t>(end - p), jd);
+      *p++ = ',';
+    }
+    const astro::ObservingState& s = r.AtPeak;
+    for (const double v :
+         {(r.Window.End - r.Window.Start) * 24, s.Distance, s.MeanDistance, s.LibrationL,
+          s.LibrationB, s.SunElevation, s.MoonAltitude, s.MoonAzimuth, s.SunAltitude}) {
+      p = PutFixed6(p, end, v);
+    }
+    const char* limb = astro::LimbName(static_cast<double>(s.LimbAngle * astro::DegToRad));
+    while (*limb != '\0') *p++ = *limb++;
+    *p++ = '\n';
+    out.Append(row, static_cast<std::size_t>(p - row));
+  }
+  out.Finish();
+  if (ranked.empty()) {
+    std::fprintf(stderr,
+                 "libration-cli: best: no window in the %g days: the four conditions never hold "
+                 "at once\n",
+                 *o.days);
+  }
+}
+
+}  // namespace cli
