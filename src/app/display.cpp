@@ -57,6 +57,10 @@ void SavePicture(Run& run, const graphics::Screen& screen) {
 
 }  // namespace
 
+void SelectLeftPanel(const Run& run, graphics::Screen& screen) {
+  LeftPanel(run, screen);
+}
+
 std::int32_t StepsPerBatch(double timeStep) {
   const double count = std::nearbyint(27.5 / timeStep);
   if (!(count >= std::numeric_limits<std::int32_t>::min() &&

@@ -18,6 +18,9 @@ inline constexpr std::int32_t MaxStepDelay = 65536;
 
 // The fixed picture of a run on the screen; the run's wait, first point and batch start afresh.
 void DrawLayout(Run& run, graphics::Screen& screen);
+// Makes the left panel (the libration in l and b, -10 to 10 degrees) the viewport and world
+// window of the screen, as for a step of the curve.
+void SelectLeftPanel(const Run& run, graphics::Screen& screen);
 // One whole batch, then the wait.
 void AdvanceBatch(Run& run, graphics::Screen& screen);
 

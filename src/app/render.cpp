@@ -74,7 +74,7 @@ std::int32_t UnusedIndex(const std::vector<std::uint8_t>& before,
 
 void RenderRun(graphics::Screen& screen, const astro::CalDate& date, double time, double step,
                std::int32_t batches, const std::function<void(std::int32_t)>& afterBatch,
-               const std::string& planetDirectory) {
+               const std::string& planetDirectory, const AfterLayout& afterLayout) {
   // What the drawing window's creation and the program's start do to the screen.
   screen.MeasureCharSize();
   screen.MoveTextCursor(screen.CharWidth(), screen.CharHeight());
@@ -92,6 +92,7 @@ void RenderRun(graphics::Screen& screen, const astro::CalDate& date, double time
   screen.ClearScreen();
   DrawLayout(run, screen);
   run.StepDelay = NoWait;
+  if (afterLayout) afterLayout(run, screen);
   if (afterBatch) afterBatch(0);
   for (std::int32_t k = 1; k <= batches; ++k) {
     AdvanceBatch(run, screen);
@@ -103,7 +104,7 @@ void RenderAnimation(const std::string& name, graphics::Screen& screen, const as
                      double time, double step, std::int32_t batches, std::int32_t every,
                      std::int32_t delayCentiseconds,
                      const std::function<void(std::int32_t)>& afterBatch,
-                     const std::string& planetDirectory) {
+                     const std::string& planetDirectory, const AfterLayout& afterLayout) {
   const std::int32_t width = screen.Canvas().Width(), height = screen.Canvas().Height();
   every = std::max(every, 1);
   std::optional<gif::GifAnimation> animation;
@@ -145,7 +146,7 @@ void RenderAnimation(const std::string& name, graphics::Screen& screen, const as
     }
     shown = std::move(pixels);
   };
-  RenderRun(screen, date, time, step, batches, frame, planetDirectory);
+  RenderRun(screen, date, time, step, batches, frame, planetDirectory, afterLayout);
   animation->Finish();
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "app/run.h"
 #include "astro/calendar.h"
 #include "astro/libration.h"
 #include "graphics/screen.h"
@@ -18,10 +19,13 @@ namespace app {
 // up, the palette of the first start of a run, then the run as a parameter file starts it (no
 // help text, no dialogs), and no wait after a batch. afterBatch, when given, is called with 0
 // after the layout and with k after the k-th batch. The planetary files are those of the
-// directory. Needs the platform's application object; throws IoError as a batch does.
+// directory. afterLayout, when given, draws over the layout before the first batch (and before
+// afterBatch(0)). Needs the platform's application object; throws IoError as a batch does.
+using AfterLayout = std::function<void(const Run& run, graphics::Screen& screen)>;
 void RenderRun(graphics::Screen& screen, const astro::CalDate& date, double time, double step,
                std::int32_t batches, const std::function<void(std::int32_t)>& afterBatch = {},
-               const std::string& planetDirectory = astro::PlanetDataDirectory);
+               const std::string& planetDirectory = astro::PlanetDataDirectory,
+               const AfterLayout& afterLayout = {});
 
 // The figure growing, as a looping GIF89a animation of the render above: a frame after every
 // `every` batches and after the last one (the layout alone when there are none), each shown for
@@ -32,6 +36,7 @@ void RenderAnimation(const std::string& name, graphics::Screen& screen, const as
                      double time, double step, std::int32_t batches, std::int32_t every,
                      std::int32_t delayCentiseconds,
                      const std::function<void(std::int32_t)>& afterBatch = {},
-                     const std::string& planetDirectory = astro::PlanetDataDirectory);
+                     const std::string& planetDirectory = astro::PlanetDataDirectory,
+                     const AfterLayout& afterLayout = {});
 
 }  // namespace app

@@ -12,15 +12,21 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/display.h"
+#include "app/target_zone.h"
+#include "astro/angles.h"
 #include "astro/calendar.h"
+#include "astro/features.h"
 #include "cli/cli_common.h"
 #include "cli/commands.h"
+#include "cli/feature_common.h"
 #include "cli/progress.h"
+#include "cli/render_disc.h"
 #include "common/atomic_file.h"
 #include "common/io_error.h"
 #include "gif/gif_writer.h"
@@ -56,6 +62,7 @@ struct RenderOptions {
   bool animate = false;
   std::optional<std::int32_t> every;
   std::optional<std::int64_t> delayMs;
+  std::string feature;  // the target zone's feature, none when empty
 };
 
 bool EndsWith(const std::string& text, const char* suffix) {
@@ -106,6 +113,13 @@ RenderOptions ParseRenderOptions(int argc, char** argv) {
           static_cast<std::int32_t>(args.WholeNumber(1, INT32_MAX, "a whole number of at least 1"));
     } else if (opt == "--delay") {
       o.delayMs = args.WholeNumber(0, LargestDelayMs, "milliseconds from 0 to 655350");
+    } else if (opt == "--view") {
+      const auto v = args.Value();
+      if (v != "plot") throw args.Bad(v, "plot or disc");
+    } else if (opt == "--feature") {
+      const auto v = args.Value();
+      if (v.empty()) throw args.Bad(v, "the name of a feature");
+      o.feature = std::string(v);
     } else {
       throw args.Unknown();
     }
@@ -147,10 +161,18 @@ void WriteTemporary(common::AtomicFile& file, Writer write) {
 }  // namespace
 
 void ReadRenderOptions(int argc, char** argv) {
+  if (WantsDiscView(argc, argv)) {
+    ReadDiscOptions(argc, argv);
+    return;
+  }
   (void)ParseRenderOptions(argc, argv);
 }
 
 void Render(int argc, char** argv) {
+  if (WantsDiscView(argc, argv)) {
+    RenderDisc(argc, argv);
+    return;
+  }
   const RenderOptions o = ParseRenderOptions(argc, argv);
   astro::CalDate date;
   double time = 0;
@@ -164,6 +186,22 @@ void Render(int argc, char** argv) {
     time = civil.Time;
   }
 
+  // The target zone's feature, looked up before anything is drawn.
+  app::AfterLayout targetZone;
+  if (!o.feature.empty()) {
+    const std::vector<astro::LunarFeature> all = astro::ReadGazetteer(astro::GazetteerPath);
+    astro::LunarFeature feature;
+    try {
+      feature = ResolveFeature(all, o.feature);
+    } catch (const UsageError& e) {
+      throw UsageError{"--feature: " + e.text};
+    }
+    targetZone = [feature](const app::Run& run, graphics::Screen& screen) {
+      app::SelectLeftPanel(run, screen);
+      app::DrawTargetZone(screen, feature.latitude * astro::DegToRad,
+                          feature.longitude * astro::DegToRad);
+    };
+  }
   // The file is made first: a directory that cannot take it fails before any drawing, and a
   // signal or a failure from now on takes the temporary away again.
   common::InstallSignalCleanup();
@@ -178,24 +216,27 @@ void Render(int argc, char** argv) {
         std::nearbyint(static_cast<double>(o.delayMs.value_or(100)) / 10.0));
     WriteTemporary(file, [&](const std::string& name) {
       app::RenderAnimation(name, screen, date, time, o.step, o.batches, o.every.value_or(1), delay,
-                           afterBatch);
+                           afterBatch, astro::PlanetDataDirectory, targetZone);
     });
   } else {
-    app::RenderRun(screen, date, time, o.step, o.batches, [&](std::int32_t batch) {
-      afterBatch(batch);
-      if (batch < o.batches) return;
-      if (o.format == Format::Png) {
-        const std::vector<std::uint8_t> png = screen.Canvas().PngBytes();
-        if (png.empty()) throw IoError(o.out, "the PNG writer failed");
-        file.Write(png.data(), png.size());
-        return;
-      }
-      WriteTemporary(file, [&](const std::string& name) {
-        // The s key's picture of this screen; beyond 1280 x 1024 the whole of it, uncut.
-        gif::GifWritePicture(name, graphics::GifColours(screen), graphics::ScreenPixels(screen), 0,
-                             0, o.width, o.height);
-      });
-    });
+    app::RenderRun(
+        screen, date, time, o.step, o.batches,
+        [&](std::int32_t batch) {
+          afterBatch(batch);
+          if (batch < o.batches) return;
+          if (o.format == Format::Png) {
+            const std::vector<std::uint8_t> png = screen.Canvas().PngBytes();
+            if (png.empty()) throw IoError(o.out, "the PNG writer failed");
+            file.Write(png.data(), png.size());
+            return;
+          }
+          WriteTemporary(file, [&](const std::string& name) {
+            // The s key's picture of this screen; beyond 1280 x 1024 the whole of it, uncut.
+            gif::GifWritePicture(name, graphics::GifColours(screen), graphics::ScreenPixels(screen),
+                                 0, 0, o.width, o.height);
+          });
+        },
+        astro::PlanetDataDirectory, targetZone);
   }
   file.Commit();
 }

@@ -77,7 +77,7 @@ cmake --install "$work/build" >"$work/log" 2>&1 || fail "cmake --install"
 installed_files=(bin/libration bin/libration-cli libexec/libration/libration-render
   share/libration/libration.txt share/libration/libration_en.txt share/libration/libration_en.qm
   share/libration/planets/PLANETS.NDX share/libration/planets/PLANETS.DAT
-  share/libration/moon-features.txt
+  share/libration/moon-features.txt share/libration/moon.png
   "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
   "share/icons/hicolor/scalable/apps/$id.svg" "share/icons/hicolor/256x256/apps/$id.png"
   "share/icons/hicolor/48x48/apps/$id.png"
@@ -158,6 +158,12 @@ env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/libration-cli" render --date 1.1.
   --out fig.png 2>"$work/log" || fail "libration-cli render from another directory: $(cat "$work/log")"
 [ "$(identify -format '%wx%h' fig.png)" = 1024x768 ] || fail "the installed render's picture"
 rm fig.png
+# The disc view reads the installed map (and, for --feature, the installed gazetteer).
+env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/libration-cli" render --view disc --date 1.1.1990 \
+  --size 200x200 --feature Tycho --out disc.png 2>"$work/log" ||
+  fail "libration-cli render --view disc from another directory: $(cat "$work/log")"
+[ "$(identify -format '%wx%h' disc.png)" = 200x200 ] || fail "the installed disc view's picture"
+rm disc.png
 
 xvfb_start 1024x768x24 || fail "no Xvfb"
 trap 'xvfb_cleanup; rm -rf "$work"' EXIT

@@ -1,0 +1,54 @@
+#include "platform/image_file.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageWriter>
+
+namespace platform {
+
+GreyImage DecodeGrey(const std::string& bytes) {
+  QImage image;
+  if (bytes.size() > static_cast<std::size_t>(INT32_MAX) ||
+      !image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                          static_cast<int>(bytes.size())))
+    return {};
+  image = image.convertToFormat(QImage::Format_RGB32);
+  GreyImage grey;
+  grey.Width = image.width();
+  grey.Height = image.height();
+  grey.Grey.resize(static_cast<std::size_t>(grey.Width) * grey.Height);
+  for (int y = 0; y < grey.Height; ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < grey.Width; ++x) {
+      const QRgb c = line[x];
+      grey.Grey[static_cast<std::size_t>(y) * grey.Width + x] =
+          static_cast<std::uint8_t>((qRed(c) + qGreen(c) + qBlue(c) + 1) / 3);
+    }
+  }
+  return grey;
+}
+
+std::vector<std::uint8_t> IndexedPngBytes(
+    std::int32_t width, std::int32_t height, const std::vector<std::uint8_t>& indexes,
+    const std::array<std::array<std::uint8_t, 3>, 256>& colours) {
+  QImage image(width, height, QImage::Format_Indexed8);
+  // 96 dots per inch, as the canvas writes them.
+  image.setDotsPerMeterX(3780);
+  image.setDotsPerMeterY(3780);
+  QList<QRgb> table;
+  for (const auto& c : colours) table.append(qRgb(c[0], c[1], c[2]));
+  image.setColorTable(table);
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* from = indexes.data() + static_cast<std::size_t>(y) * width;
+    std::copy(from, from + width, image.scanLine(y));
+  }
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "png");
+  if (!writer.write(image)) return {};
+  return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+// Pictures as file bytes, by the platform's image reader and writer. No Qt in this header.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// A picture decoded from a file's bytes as grey levels (the mean of red, green and blue,
+// rounded), row by row; width and height 0 when the bytes hold no picture the reader knows.
+struct GreyImage {
+  std::int32_t Width = 0, Height = 0;
+  std::vector<std::uint8_t> Grey;
+};
+GreyImage DecodeGrey(const std::string& bytes);
+
+// A PNG file's bytes of a picture of palette indexes (row by row) with its colours; empty when
+// the encoder fails.
+std::vector<std::uint8_t> IndexedPngBytes(
+    std::int32_t width, std::int32_t height, const std::vector<std::uint8_t>& indexes,
+    const std::array<std::array<std::uint8_t, 3>, 256>& colours);
+
+}  // namespace platform
