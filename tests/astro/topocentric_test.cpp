@@ -11,10 +11,12 @@
 #include "astro/moon_physical.h"
 #include "astro/nutation.h"
 #include "astro/obliquity.h"
+#include "moon_frame.h"
 
 namespace {
 
 using namespace astro;
+using namespace moon_frame;
 
 constexpr double kDeg = std::numbers::pi / 180;
 constexpr double kTimeSecond = kDeg / 240;  // one second of sidereal time as an angle
@@ -129,38 +131,6 @@ TEST(TopocentricMoon, AtTheSubLunarPointTheGeocentricValues) {
   }
 }
 
-struct V3 {
-  double x, y, z;
-};
-V3 operator+(V3 a, V3 b) {
-  return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-V3 operator-(V3 a, V3 b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-V3 operator*(double s, V3 a) {
-  return {s * a.x, s * a.y, s * a.z};
-}
-double Dot(V3 a, V3 b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-V3 Cross(V3 a, V3 b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-V3 Unit(V3 a) {
-  return (1 / std::sqrt(Dot(a, a))) * a;
-}
-V3 Direction(double alpha, double delta) {
-  return {std::cos(delta) * std::cos(alpha), std::cos(delta) * std::sin(alpha), std::sin(delta)};
-}
-// The sky's north and east at a direction of right ascension alpha, declination delta.
-V3 North(double alpha, double delta) {
-  return {-std::sin(delta) * std::cos(alpha), -std::sin(delta) * std::sin(alpha), std::cos(delta)};
-}
-V3 East(double alpha) {
-  return {-std::sin(alpha), std::cos(alpha), 0};
-}
-
 TEST(TopocentricMoon, MatchesTheObserverSeenInTheMoonsOwnFrame) {
   // The Moon's axes in the equatorial frame of date, built from the geocentric ephemeris alone:
   // the north pole, tilted by b towards the Earth at position angle P, and the prime meridian,
@@ -177,13 +147,8 @@ TEST(TopocentricMoon, MatchesTheObserverSeenInTheMoonsOwnFrame) {
     const Geocentric g = GeocentricAt(jd);
     const double l = g.e.LibrationL, b = g.e.LibrationB, P = g.e.PositionAngle;
     const V3 m = Direction(g.alpha, g.delta);
-    const V3 pole =
-        std::cos(b) * (std::cos(P) * North(g.alpha, g.delta) + std::sin(P) * East(g.alpha)) -
-        std::sin(b) * m;
-    const V3 w = (1 / std::cos(b)) * ((-1.0 * m) - std::sin(b) * pole);
-    const V3 zw = Cross(pole, w);
-    const V3 xAxis = std::cos(l) * w - std::sin(l) * zw;
-    const V3 yAxis = std::sin(l) * w + std::cos(l) * zw;
+    const MoonAxes axes = MoonAxesAt(g.alpha, g.delta, l, b, P);
+    const V3 &xAxis = axes.x, &yAxis = axes.y, &pole = axes.pole;
     const double theta0 = GreenwichApparentSiderealTime(jd, g.dPsi, g.eps);
 
     for (const auto& p : places) {

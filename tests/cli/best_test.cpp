@@ -19,6 +19,7 @@
 #include "astro/moon.h"
 #include "astro/nutation.h"
 #include "astro/obliquity.h"
+#include "moon_frame.h"
 #include "run_tool.h"
 
 namespace {
@@ -26,40 +27,11 @@ namespace {
 using cli_test::Cli;
 using cli_test::Lines;
 using cli_test::Outcome;
+using namespace moon_frame;
 
 constexpr double kDeg = std::numbers::pi / 180;
 constexpr double kMinute = 1.0 / 1440;
 
-struct V3 {
-  double x = 0, y = 0, z = 0;
-};
-V3 operator+(V3 a, V3 b) {
-  return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-V3 operator-(V3 a, V3 b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-V3 operator*(double k, V3 a) {
-  return {k * a.x, k * a.y, k * a.z};
-}
-double Dot(V3 a, V3 b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-V3 Cross(V3 a, V3 b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-V3 Unit(V3 a) {
-  return (1 / std::sqrt(Dot(a, a))) * a;
-}
-V3 Direction(double alpha, double delta) {
-  return {std::cos(delta) * std::cos(alpha), std::cos(delta) * std::sin(alpha), std::sin(delta)};
-}
-V3 North(double alpha, double delta) {
-  return {-std::sin(delta) * std::cos(alpha), -std::sin(delta) * std::sin(alpha), std::cos(delta)};
-}
-V3 East(double alpha) {
-  return {-std::sin(alpha), std::cos(alpha), 0};
-}
 double AngleDeg(V3 a, V3 b) {
   return std::atan2(std::sqrt(Dot(Cross(a, b), Cross(a, b))), Dot(a, b)) / kDeg;
 }
@@ -163,14 +135,9 @@ struct Checker {
     const astro::EphemerisResult& e = libration.Ephemeris;
     const double alpha = libration.RightAscension, delta = libration.Declination;
     const double l = e.LibrationL, b = e.LibrationB, P = e.PositionAngle;
-    const V3 m = Direction(alpha, delta);
-    const V3 pole = std::cos(b) * (std::cos(P) * North(alpha, delta) + std::sin(P) * East(alpha)) -
-                    std::sin(b) * m;
-    const V3 w = (1 / std::cos(b)) * ((-1.0 * m) - std::sin(b) * pole);
-    const V3 zw = Cross(pole, w);
-    const V3 xAxis = std::cos(l) * w - std::sin(l) * zw, yAxis = std::sin(l) * w + std::cos(l) * zw;
+    const MoonAxes axes = MoonAxesAt(alpha, delta, l, b, P);
     const V3 u = Unit(toObserver);
-    const V3 observerOnMoon = {Dot(u, xAxis), Dot(u, yAxis), Dot(u, pole)};
+    const V3 observerOnMoon = {Dot(u, axes.x), Dot(u, axes.y), Dot(u, axes.pole)};
     const V3 feature = Direction(featureLon * kDeg, featureLat * kDeg);
     const V3 sun = Direction(e.SubsolarL, e.SubsolarB);
     s.distance = AngleDeg(feature, observerOnMoon);
