@@ -144,20 +144,6 @@ RenderOptions ParseRenderOptions(int argc, char** argv) {
   return o;
 }
 
-// Runs the writing of the temporary file through the name given to the writer, with its errors
-// told of the final name (errors of other files, such as the planetary files read on the way,
-// pass unchanged).
-template <typename Writer>
-void WriteTemporary(common::AtomicFile& file, Writer write) {
-  const std::string name = file.ReopenName();
-  try {
-    write(name);
-  } catch (const IoError& e) {
-    if (e.FileName != name && e.FileName != file.TemporaryName()) throw;
-    throw IoError(file.Name(), e.SystemText);
-  }
-}
-
 }  // namespace
 
 void ReadRenderOptions(int argc, char** argv) {
@@ -214,7 +200,7 @@ void Render(int argc, char** argv) {
     // Hundredths of a second, to nearest, halves to even.
     const auto delay = static_cast<std::int32_t>(
         std::nearbyint(static_cast<double>(o.delayMs.value_or(100)) / 10.0));
-    WriteTemporary(file, [&](const std::string& name) {
+    file.WriteThrough([&](const std::string& name) {
       app::RenderAnimation(name, screen, date, time, o.step, o.batches, o.every.value_or(1), delay,
                            afterBatch, astro::PlanetDataDirectory, targetZone);
     });
@@ -230,7 +216,7 @@ void Render(int argc, char** argv) {
             file.Write(png.data(), png.size());
             return;
           }
-          WriteTemporary(file, [&](const std::string& name) {
+          file.WriteThrough([&](const std::string& name) {
             // The s key's picture of this screen; beyond 1280 x 1024 the whole of it, uncut.
             gif::GifWritePicture(name, graphics::GifColours(screen), graphics::ScreenPixels(screen),
                                  0, 0, o.width, o.height);

@@ -517,19 +517,6 @@ gif::RowSource RowsOf(const disc::Picture& picture) {
   };
 }
 
-// Runs a writer that takes a file name on the file being written, with its errors told of the
-// final name (errors of other files pass unchanged).
-template <typename Writer>
-void WriteThrough(common::AtomicFile& file, Writer write) {
-  const std::string name = file.ReopenName();
-  try {
-    write(name);
-  } catch (const IoError& e) {
-    if (e.FileName != name && e.FileName != file.TemporaryName()) throw;
-    throw IoError(file.Name(), e.SystemText);
-  }
-}
-
 // The processors this process may use (taskset limits them), at most 64.
 std::int32_t Workers() {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(UsableProcessors(), 1, 64));
@@ -574,7 +561,7 @@ void RenderDisc(int argc, char** argv) {
     Frame f = DrawFrame(first, o, earth, map, gazetteer);
     AddTexts(f, o, gazetteer, texts, language);
     if (o.gif) {
-      WriteThrough(file, [&](const std::string& name) {
+      file.WriteThrough([&](const std::string& name) {
         gif::GifWritePicture(name, palette, RowsOf(f.picture), 0, 0, o.width, o.height);
       });
     } else {
@@ -593,7 +580,7 @@ void RenderDisc(int argc, char** argv) {
   const auto delay = static_cast<std::int32_t>(
       std::nearbyint(static_cast<double>(o.delayMs.value_or(100)) / 10.0));
   Progress progress("render", static_cast<double>(count));
-  WriteThrough(file, [&](const std::string& name) {
+  file.WriteThrough([&](const std::string& name) {
     gif::GifAnimation animation(name, o.width, o.height, palette, delay);
     // Frames are drawn ahead on the processors while the encoder takes them in order; at most
     // two a processor are held at once.

@@ -145,6 +145,19 @@ class AtomicFile {
     std::string path = "/proc/self/fd/" + std::to_string(fd_);
     return ::access(path.c_str(), W_OK) == 0 ? path : temporary_;
   }
+  // Runs a writer that takes a file name on the temporary (through ReopenName), with its errors
+  // on the temporary told of the final name; errors of other files, such as those it reads on
+  // the way, pass unchanged.
+  template <typename Writer>
+  void WriteThrough(Writer write) {
+    const std::string reopened = ReopenName();
+    try {
+      write(reopened);
+    } catch (const IoError& e) {
+      if (e.FileName != reopened && e.FileName != temporary_) throw;
+      throw IoError(name_, e.SystemText);
+    }
+  }
 
   void Write(const void* data, std::size_t size) {
     if (!WriteAll(fd_, data, size)) throw IoError::FromErrno(name_, errno);

@@ -14,13 +14,9 @@ void SaveScreenGif(const Screen& screen, const std::string& name, std::int32_t l
   // Written beside the old picture and renamed over it when complete: a full disk leaves the old
   // picture as it was, and two programs saving under one name never mix their bytes.
   common::AtomicFile file(name);
-  const std::string written = file.ReopenName();
-  try {
+  file.WriteThrough([&](const std::string& written) {
     gif::GifWriteRect(written, GifColours(screen), ScreenPixels(screen), left, top, right, bottom);
-  } catch (const IoError& e) {
-    if (e.FileName != written && e.FileName != file.TemporaryName()) throw;
-    throw IoError(name, e.SystemText);
-  }
+  });
   file.Commit();
 }
 
