@@ -8,21 +8,8 @@
 set -u
 bin=$(cd "$1" && pwd)
 . "$2"
+. "$(dirname "${BASH_SOURCE[0]}")/app_lib.sh"
 batches=17
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ -n "${work:-}" ] && [ -f "$work/out.txt" ] && cat "$work/out.txt" >&2
-  exit 1
-}
-
-written() {
-  [ -s "$1" ] || return 1
-  local size
-  size=$(stat -c %s "$1")
-  sleep 0.3
-  [ "$size" = "$(stat -c %s "$1")" ] && identify "$1" >/dev/null 2>&1
-}
 
 # The English dialog's title.
 answer_input() {

@@ -5,12 +5,7 @@
 set -u
 bin="$1"
 . "$2"
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ -n "${work:-}" ] && [ -f "$work/out.txt" ] && cat "$work/out.txt" >&2
-  exit 1
-}
+. "$(dirname "${BASH_SOURCE[0]}")/app_lib.sh"
 
 # The number of mapped windows with exactly this name.
 

@@ -6,13 +6,7 @@
 set -u
 bin="$1"
 . "$2"
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ -n "${work:-}" ] && [ -f "$work/out.txt" ] && cat "$work/out.txt" >&2
-  exit 1
-}
-
+. "$(dirname "${BASH_SOURCE[0]}")/app_lib.sh"
 
 # Pixel count of one colour (hex, upper case) inside a rectangle WxH+X+Y of a picture.
 count_colour() {

@@ -7,24 +7,9 @@
 set -u
 bin="$1"
 . "$2"
+. "$(dirname "${BASH_SOURCE[0]}")/app_lib.sh"
 program="${3:-$bin/libration}"
 batches=5
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ -n "${work:-}" ] && [ -f "$work/out.txt" ] && cat "$work/out.txt" >&2
-  exit 1
-}
-
-
-# A picture file that exists and has stopped growing.
-written() {
-  [ -s "$1" ] || return 1
-  local size
-  size=$(stat -c %s "$1")
-  sleep 0.3
-  [ "$size" = "$(stat -c %s "$1")" ] && identify "$1" >/dev/null 2>&1
-}
 
 xvfb_start 1024x768x24 || fail "no Xvfb"
 work="$(mktemp -d)"
