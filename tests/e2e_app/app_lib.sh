@@ -16,3 +16,18 @@ written() {
   sleep 0.3
   [ "$size" = "$(stat -c %s "$1")" ] && identify "$1" >/dev/null 2>&1
 }
+
+# Starts ./libration on params.txt (its output in $work/out.txt, its process in $pid), switches
+# the run to single steps with e and starts a new one with Esc; waits for that run's first dialog,
+# whose title is given.
+start_single_steps() {
+  ./libration params.txt >"$work/out.txt" 2>&1 &
+  pid=$!
+  xvfb_track "$pid"
+  xvfb_wait_window libration >/dev/null || fail "no window named libration"
+  sleep 0.5
+  key e
+  key Escape
+  wait_for 10 visible "$1" || fail "Esc brought no dialog $1"
+  sleep 0.3
+}

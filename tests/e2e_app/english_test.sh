@@ -48,18 +48,6 @@ out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LANG=en_US.UTF-8 "$bi
 # text and the dialogs of a new run, which then draws its layout and first batch, and each key
 # one batch more.
 printf '1\n1\n1990\n1.00\n0.05\n' >params.txt
-start_single_steps() {  # the dialog's title
-  ./libration params.txt >"$work/out.txt" 2>&1 &
-  pid=$!
-  xvfb_track "$pid"
-  xvfb_wait_window libration >/dev/null || fail "no window named libration"
-  sleep 0.5
-  key e
-  key Escape
-  wait_for 10 visible "$1" || fail "Esc brought no dialog $1"
-  sleep 0.3
-}
-
 # The German help text, to tell it from the English one.
 LANG=C start_single_steps Eingabe
 german_help=$(help_region)

@@ -22,14 +22,7 @@ cd "$work"
 # then starts a new run from the dialogs, which draws its layout and its first batch at once;
 # from then on each key draws one batch, and s saves the screen before its tick's batch.
 printf '1\n1\n1990\n1.00\n0.05\n' >params.txt
-./libration params.txt >"$work/out.txt" 2>&1 &
-pid=$!
-xvfb_track "$pid"
-xvfb_wait_window libration >/dev/null || fail "no window named libration"
-sleep 0.5
-key e
-key Escape
-wait_for 10 visible Eingabe || fail "Esc brought no dialog"
+start_single_steps Eingabe
 for value in 1 1 1990 1.00 0.05; do answer "$value"; done
 visible Eingabe && fail "a dialog is still open after five values"
 for i in $(seq 2 "$batches"); do key x; done
