@@ -98,6 +98,35 @@ TEST_F(AtomicFileTest, ALinkUnderTheFinalNameIsReplacedAndItsTargetKept) {
   EXPECT_EQ(Read("out.gif"), "picture");
 }
 
+TEST_F(AtomicFileTest, WriteThroughReachesTheTemporaryAndNamesItsErrorsByTheFinalName) {
+  common::AtomicFile file(Path("out.gif"));
+  file.WriteThrough([](const std::string& name) { std::ofstream(name, std::ios::binary) << "p"; });
+  // A failure on the name the writer was given, or on the temporary's own, is the final file's.
+  for (const bool temporaryName : {false, true}) {
+    std::string given;
+    try {
+      file.WriteThrough([&](const std::string& name) {
+        given = name;
+        throw IoError(temporaryName ? file.TemporaryName() : name, "No space left on device");
+      });
+      ADD_FAILURE() << "no error";
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.FileName, Path("out.gif")) << temporaryName;
+      EXPECT_EQ(e.SystemText, "No space left on device");
+    }
+    EXPECT_FALSE(given.empty());
+  }
+  // A failure on another file, one the writer reads, keeps that file's name.
+  try {
+    file.WriteThrough([&](const std::string&) { throw IoError(Path("source"), "Is a directory"); });
+    ADD_FAILURE() << "no error";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.FileName, Path("source"));
+  }
+  file.Commit();
+  EXPECT_EQ(Read("out.gif"), "p");
+}
+
 TEST_F(AtomicFileTest, ALongFinalNameStillGetsATemporary) {
   const std::string name(255, 'n');  // the longest name a directory entry may have
   common::AtomicFile file(Path(name));
