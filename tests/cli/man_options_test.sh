@@ -21,8 +21,9 @@ commands=$("$cli" --help | sed -n 's/^usage: libration-cli \([a-z]*\).*/\1/p')
 [ -n "$commands" ] || { echo "FAIL: no command in --help"; exit 1; }
 failed=0
 for command in $commands; do
-  # The usage lines: up to the first empty line of the command's help.
-  usage=$("$cli" "$command" --help | sed '/^$/q' | options)
+  # The usage lines: up to the first empty line of the command's help. sed reads the whole help,
+  # so that the command never writes into a closed pipe (which ends it by SIGPIPE).
+  usage=$("$cli" "$command" --help | sed -n '1,/^$/p' | options)
   # The page's synopsis blocks of the command, each from ".B libration-cli COMMAND" to ".br".
   listed=$(echo "$synopsis" | awk -v c="$command" '
     /^\.br/ { inside = 0 }
