@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "app/planet_terms_cache.h"
 #include "astro/angles.h"
 #include "astro/calendar.h"
 #include "astro/libration.h"
+#include "astro/planets.h"
 
 namespace app {
 
@@ -58,7 +58,7 @@ struct Run {
   std::int64_t LongBatchMs = 1000;
 
   // The planetary terms the steps use, looked at for changed files at each batch's start.
-  PlanetTermsCache Planets{astro::PlanetDataDirectory};
+  astro::PlanetTermsHolder Planets{astro::PlanetDataDirectory};
 };
 
 }  // namespace app

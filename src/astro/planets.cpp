@@ -231,6 +231,12 @@ SphericalPosition PlanetHeliocentric(const PlanetTerms& terms, double T, vector_
 PlanetTermsHolder::PlanetTermsHolder(std::string directory, std::int32_t body)
     : directory_(std::move(directory)), body_(body) {}
 
+void PlanetTermsHolder::SetDirectory(std::string directory) {
+  if (directory == directory_) return;
+  directory_ = std::move(directory);
+  valid_ = false;
+}
+
 PlanetTermsHolder::Stamp PlanetTermsHolder::StampOf(const std::string& name) {
   struct stat st {};
   Stamp s;

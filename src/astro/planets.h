@@ -82,6 +82,11 @@ class PlanetTermsHolder {
   explicit PlanetTermsHolder(std::string directory, std::int32_t body = planet_file::EarthBody);
   const PlanetTerms& Current();
   const std::string& Directory() const { return directory_; }
+  // Another directory: its terms are read at the next Current.
+  void SetDirectory(std::string directory);
+  // The terms of the last successful Current; only while it holds some.
+  const PlanetTerms& Terms() const { return current_; }
+  bool Loaded() const { return valid_; }
 
  private:
   struct Stamp {

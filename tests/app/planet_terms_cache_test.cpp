@@ -1,7 +1,5 @@
-// The display's planetary terms: read once, read again when a file changes, reported again for
-// as long as a file is missing.
-#include "app/planet_terms_cache.h"
-
+// The display's planetary terms (astro::PlanetTermsHolder): read once, read again when a file
+// changes, reported again for as long as a file is missing.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "astro/planets.h"
 #include "common/io_error.h"
 #include "planet_fixture.h"
 
@@ -44,7 +43,7 @@ struct ::stat StatOf(const std::filesystem::path& path) {
 TEST(PlanetTermsCache, ReadsOnceWhileTheFilesStayTheSame) {
   fixture::ScratchDir dir;
   WriteEarth(dir, 1.5);
-  app::PlanetTermsCache cache(dir.Prefix());
+  astro::PlanetTermsHolder cache(dir.Prefix());
   EXPECT_FALSE(cache.Loaded());
   EXPECT_EQ(FirstAmplitude(cache.Current()), 1.5);
   EXPECT_TRUE(cache.Loaded());
@@ -99,7 +98,7 @@ TEST(PlanetTermsCache, AChangedFileIsReadAgain) {
     SCOPED_TRACE(c.what);
     fixture::ScratchDir dir;
     WriteEarth(dir, 1.5);
-    app::PlanetTermsCache cache(dir.Prefix());
+    astro::PlanetTermsHolder cache(dir.Prefix());
     ASSERT_EQ(FirstAmplitude(cache.Current()), 1.5);
     c.change(dir);
     EXPECT_EQ(FirstAmplitude(cache.Current()), 7.5);
@@ -109,7 +108,7 @@ TEST(PlanetTermsCache, AChangedFileIsReadAgain) {
 TEST(PlanetTermsCache, AMissingFileFailsAtEveryLookUntilItIsBack) {
   fixture::ScratchDir dir;
   WriteEarth(dir, 1.5);
-  app::PlanetTermsCache cache(dir.Prefix());
+  astro::PlanetTermsHolder cache(dir.Prefix());
   ASSERT_EQ(FirstAmplitude(cache.Current()), 1.5);
   const auto index = dir.Path() / "PLANETS.NDX";
   const std::string kept = fixture::ReadAll(index);
