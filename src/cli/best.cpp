@@ -173,10 +173,7 @@ BestOptions ParseBestOptions(int argc, char** argv) {
     } else if (opt == "--top") {
       o.top = args.WholeNumber(1, 10000, "a whole number from 1 to 10000");
     } else if (opt == "--planet-dir") {
-      const auto v = args.Value();
-      if (v.empty()) throw args.Bad(v, "a directory");
-      o.planetDir = std::string(v);
-      if (o.planetDir.back() != '/') o.planetDir += '/';
+      o.planetDir = args.Directory();
     } else {
       throw args.Unknown();
     }

@@ -126,15 +126,10 @@ FeatureOptions ParseFeatureOptions(int argc, char** argv) {
       o.jobs = args.WholeNumber(1, MaxJobs, "a whole number from 1 to 1024");
       seriesGiven = true;
     } else if (opt == "--planet-dir") {
-      const auto v = args.Value();
-      if (v.empty()) throw args.Bad(v, "a directory");
-      o.planetDir = std::string(v);
-      if (o.planetDir.back() != '/') o.planetDir += '/';
+      o.planetDir = args.Directory();
       seriesGiven = true;
     } else if (opt == "--gazetteer") {
-      const auto v = args.Value();
-      if (v.empty()) throw args.Bad(v, "a file");
-      o.gazetteer = std::string(v);
+      o.gazetteer = args.File();
     } else if (opt == "--at") {
       const auto v = args.Value();
       o.at = ParseMoonPlace(v);
