@@ -89,18 +89,6 @@ struct FeatureOptions {
   bool list = false;
 };
 
-// LAT,LON on the Moon in degrees; nothing otherwise.
-std::optional<std::pair<double, double>> ParseMoonPlace(std::string_view s) {
-  const std::size_t comma = s.find(',');
-  if (comma == std::string_view::npos) return std::nullopt;
-  const auto lat = ParseReal(s.substr(0, comma));
-  const auto lon = ParseReal(s.substr(comma + 1));
-  if (!lat || !lon || !(*lat >= -90 && *lat <= 90) || !(*lon >= -180 && *lon <= 360)) {
-    return std::nullopt;
-  }
-  return std::pair{*lat, *lon};
-}
-
 FeatureOptions ParseFeatureOptions(int argc, char** argv) {
   FeatureOptions o;
   ArgReader args(argc, argv);
