@@ -130,11 +130,11 @@ BestOptions ParseBestOptions(int argc, char** argv) {
       o.name = opt;
     } else if (opt == "--at") {
       const auto v = args.Value();
-      const auto n = ParseNumbers(v, 2, 2);
-      if (!n || !((*n)[0] >= -90 && (*n)[0] <= 90) || !((*n)[1] >= -180 && (*n)[1] <= 360)) {
+      const auto place = ParseMoonPlace(v);
+      if (!place) {
         throw args.Bad(v, "LAT,LON: latitude -90 to 90, longitude -180 to 360 (degrees)");
       }
-      o.at = std::array<double, 2>{(*n)[0], (*n)[1]};
+      o.at = std::array<double, 2>{place->first, place->second};
     } else if (opt == "--observer") {
       o.observer = ObserverOption(args);
     } else if (opt == "--days") {
@@ -173,10 +173,7 @@ BestOptions ParseBestOptions(int argc, char** argv) {
     } else if (opt == "--top") {
       o.top = args.WholeNumber(1, 10000, "a whole number from 1 to 10000");
     } else if (opt == "--planet-dir") {
-      const auto v = args.Value();
-      if (v.empty()) throw args.Bad(v, "a directory");
-      o.planetDir = std::string(v);
-      if (o.planetDir.back() != '/') o.planetDir += '/';
+      o.planetDir = args.Directory();
     } else {
       throw args.Unknown();
     }

@@ -175,6 +175,20 @@ std::int64_t ArgReader::WholeNumber(std::int64_t lowest, std::int64_t highest,
   return *n;
 }
 
+std::string ArgReader::Directory() {
+  const auto v = Value();
+  if (v.empty()) throw Bad(v, "a directory");
+  std::string dir(v);
+  if (dir.back() != '/') dir += '/';
+  return dir;
+}
+
+std::string ArgReader::File() {
+  const auto v = Value();
+  if (v.empty()) throw Bad(v, "a file");
+  return std::string(v);
+}
+
 UsageError ArgReader::Unknown() const {
   return UsageError{Shown(name_) + ": unknown option (see --help)"};
 }

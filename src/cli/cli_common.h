@@ -76,6 +76,10 @@ class ArgReader {
   double Days();
   // The value as a whole number from lowest to highest; `expected` says so in the error.
   std::int64_t WholeNumber(std::int64_t lowest, std::int64_t highest, const char* expected);
+  // The value as a directory (--planet-dir), not empty, ending in a slash.
+  std::string Directory();
+  // The value as a file name (--gazetteer), not empty.
+  std::string File();
 
  private:
   int argc_;

@@ -89,18 +89,6 @@ struct FeatureOptions {
   bool list = false;
 };
 
-// LAT,LON on the Moon in degrees; nothing otherwise.
-std::optional<std::pair<double, double>> ParseMoonPlace(std::string_view s) {
-  const std::size_t comma = s.find(',');
-  if (comma == std::string_view::npos) return std::nullopt;
-  const auto lat = ParseReal(s.substr(0, comma));
-  const auto lon = ParseReal(s.substr(comma + 1));
-  if (!lat || !lon || !(*lat >= -90 && *lat <= 90) || !(*lon >= -180 && *lon <= 360)) {
-    return std::nullopt;
-  }
-  return std::pair{*lat, *lon};
-}
-
 FeatureOptions ParseFeatureOptions(int argc, char** argv) {
   FeatureOptions o;
   ArgReader args(argc, argv);
@@ -126,15 +114,10 @@ FeatureOptions ParseFeatureOptions(int argc, char** argv) {
       o.jobs = args.WholeNumber(1, MaxJobs, "a whole number from 1 to 1024");
       seriesGiven = true;
     } else if (opt == "--planet-dir") {
-      const auto v = args.Value();
-      if (v.empty()) throw args.Bad(v, "a directory");
-      o.planetDir = std::string(v);
-      if (o.planetDir.back() != '/') o.planetDir += '/';
+      o.planetDir = args.Directory();
       seriesGiven = true;
     } else if (opt == "--gazetteer") {
-      const auto v = args.Value();
-      if (v.empty()) throw args.Bad(v, "a file");
-      o.gazetteer = std::string(v);
+      o.gazetteer = args.File();
     } else if (opt == "--at") {
       const auto v = args.Value();
       o.at = ParseMoonPlace(v);

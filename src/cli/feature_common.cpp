@@ -10,6 +10,17 @@
 
 namespace cli {
 
+std::optional<std::pair<double, double>> ParseMoonPlace(std::string_view s) {
+  const std::size_t comma = s.find(',');
+  if (comma == std::string_view::npos) return std::nullopt;
+  const auto lat = ParseReal(s.substr(0, comma));
+  const auto lon = ParseReal(s.substr(comma + 1));
+  if (!lat || !lon || !(*lat >= -90 && *lat <= 90) || !(*lon >= -180 && *lon <= 360)) {
+    return std::nullopt;
+  }
+  return std::pair{*lat, *lon};
+}
+
 std::string NameList(const std::vector<const astro::LunarFeature*>& features) {
   std::string text;
   for (const astro::LunarFeature* f : features) {

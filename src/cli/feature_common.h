@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "astro/features.h"
@@ -18,6 +19,10 @@ namespace cli {
 // naming up to five nearest names otherwise.
 const astro::LunarFeature& ResolveFeature(const std::vector<astro::LunarFeature>& all,
                                           std::string_view name);
+
+// LAT,LON on the Moon in degrees (--at): selenographic latitude -90 to 90 and longitude -180 to
+// 360, decimal points, apart by a comma; nothing otherwise.
+std::optional<std::pair<double, double>> ParseMoonPlace(std::string_view s);
 
 // The names of the features, "A, B, C".
 std::string NameList(const std::vector<const astro::LunarFeature*>& features);

@@ -94,14 +94,9 @@ LimbOptions ParseLimbOptions(int argc, char** argv) {
         start = comma + 1;
       }
     } else if (opt == "--planet-dir") {
-      const auto v = args.Value();
-      if (v.empty()) throw args.Bad(v, "a directory");
-      o.planetDir = std::string(v);
-      if (o.planetDir.back() != '/') o.planetDir += '/';
+      o.planetDir = args.Directory();
     } else if (opt == "--gazetteer") {
-      const auto v = args.Value();
-      if (v.empty()) throw args.Bad(v, "a file");
-      o.gazetteer = std::string(v);
+      o.gazetteer = args.File();
     } else {
       throw args.Unknown();
     }

@@ -137,10 +137,7 @@ TableOptions ParseTableOptions(int argc, char** argv) {
     } else if (opt == "--count") {
       o.count = args.WholeNumber(1, INT64_MAX, "a whole number of at least 1");
     } else if (opt == "--planet-dir") {
-      const auto v = args.Value();
-      if (v.empty()) throw args.Bad(v, "a directory");
-      o.planetDir = std::string(v);
-      if (o.planetDir.back() != '/') o.planetDir += '/';
+      o.planetDir = args.Directory();
     } else if (opt == "--observer") {
       o.observer = ObserverOption(args);
     } else if (opt == "--jobs") {
