@@ -440,4 +440,12 @@ std::int64_t UsableProcessors() {
   return std::max<std::int64_t>(std::thread::hardware_concurrency(), 1);
 }
 
+std::int64_t JobsOption(ArgReader& args) {
+  return args.WholeNumber(1, MaxJobs, "a whole number from 1 to 1024");
+}
+
+std::int64_t JobsToRun(std::int64_t jobs) {
+  return jobs > 0 ? jobs : std::min(UsableProcessors(), MaxJobs);
+}
+
 }  // namespace cli

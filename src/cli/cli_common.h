@@ -161,4 +161,14 @@ char* PutFixed6(char* p, char* end, double v);
 // number of threads of the commands that spread their rows.
 std::int64_t UsableProcessors();
 
+// The most threads a command that spreads its rows starts.
+constexpr std::int64_t MaxJobs = 1024;
+
+// The value of --jobs: a whole number from 1 to MaxJobs.
+std::int64_t JobsOption(ArgReader& args);
+
+// The threads of such a command: `jobs` when given (above 0), else one a usable processor, at
+// most MaxJobs.
+std::int64_t JobsToRun(std::int64_t jobs);
+
 }  // namespace cli

@@ -72,7 +72,6 @@ const char* const FeatureUsage =
 
 namespace {
 
-constexpr std::int64_t MaxJobs = 1024;
 // Rows formed between two writes: each thread takes a contiguous part.
 constexpr std::int64_t RowsPerRound = 16384;
 
@@ -111,7 +110,7 @@ FeatureOptions ParseFeatureOptions(int argc, char** argv) {
       o.observer = ObserverOption(args);
       seriesGiven = true;
     } else if (opt == "--jobs") {
-      o.jobs = args.WholeNumber(1, MaxJobs, "a whole number from 1 to 1024");
+      o.jobs = JobsOption(args);
       seriesGiven = true;
     } else if (opt == "--planet-dir") {
       o.planetDir = args.Directory();
@@ -183,7 +182,7 @@ void FormRows(std::string& out, const std::vector<double>& jds, std::size_t begi
 
 void WriteSeries(Output& out, const FeatureOptions& o, const std::string& nameField, double lat,
                  double lon, const astro::PlanetTerms& earth) {
-  const std::int64_t jobs = o.jobs == 0 ? std::min(UsableProcessors(), MaxJobs) : o.jobs;
+  const std::int64_t jobs = JobsToRun(o.jobs);
   Progress progress("feature", static_cast<double>(o.count));
   std::vector<double> jds;
   std::vector<std::string> parts;

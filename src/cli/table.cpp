@@ -85,7 +85,6 @@ constexpr std::int64_t RowsPerChunk = 256;
 // Chunks in flight per thread: one being formed, one formed and waiting for its turn. With the
 // chunk size and the most threads this bounds the memory of a run (about 130 KB a thread).
 constexpr std::int64_t ChunksPerThread = 2;
-constexpr std::int64_t MaxJobs = 1024;
 
 struct TableOptions {
   FirstInstant first;
@@ -141,7 +140,7 @@ TableOptions ParseTableOptions(int argc, char** argv) {
     } else if (opt == "--observer") {
       o.observer = ObserverOption(args);
     } else if (opt == "--jobs") {
-      o.jobs = args.WholeNumber(1, MaxJobs, "a whole number from 1 to 1024");
+      o.jobs = JobsOption(args);
     } else {
       throw args.Unknown();
     }
@@ -343,7 +342,7 @@ void ReadTableOptions(int argc, char** argv) {
 
 void Table(int argc, char** argv) {
   TableOptions o = ParseTableOptions(argc, argv);
-  if (o.jobs == 0) o.jobs = std::min(UsableProcessors(), MaxJobs);
+  o.jobs = JobsToRun(o.jobs);
   // Read once for the whole table: the terms cannot change between rows of one run. Before the
   // header: a table that cannot have a single row writes nothing at all, but for the report
   // of a body with too many terms, which the table has always printed.
