@@ -96,11 +96,8 @@ PolePosition PoleDirection(const EphemerisResult& ephemeris, double rightAscensi
   // north: tilt by b first, then turn by P. The opposite order leaves P measured on a tilted
   // plane and puts the pole up to 0.6 degrees off.
   const double b = ephemeris.LibrationB, P = -ephemeris.PositionAngle;
-  alignas(64) const double angles[8] = {
-      b, b, P, P, declination, declination, -rightAscension, -rightAscension};
-  alignas(64) static const double sineCosine[8] = {0, 1, 0, 1, 0, 1, 0, 1};
-  alignas(64) double v[8];
-  vector_trig::QuarterSines(angles, sineCosine, 1, v);
+  double v[8];
+  vector_trig::SinesCosines({b, P, declination, -rightAscension}, v);
   Vector pole = MakeVector(0, 0, 1);
   MatVec(AboutY(v[0], v[1]), pole);
   MatVec(AboutX(v[2], v[3]), pole);

@@ -169,10 +169,8 @@ MoonOrientation MoonOrientationAt(const SphericalPosition& moon, const Ephemeris
 
   // The sines and cosines of the optical libration and of the apparent place, in one batch.
   const double W = lambda - args.Omega;
-  alignas(64) const double x[8] = {W, W, beta, beta, lambdaApparent, lambdaApparent, eps, eps};
-  alignas(64) static const double sineCosine[8] = {0, 1, 0, 1, 0, 1, 0, 1};
-  alignas(64) double v[8];
-  vector_trig::QuarterSines(x, sineCosine, 1, v);
+  double v[8];
+  vector_trig::SinesCosines({W, beta, lambdaApparent, eps}, v);
   const double sinW = v[0], cosW = v[1], sinBeta = v[2], cosBeta = v[3];
 
   // The optical libration: the selenographic longitude and latitude of the point that faces

@@ -119,8 +119,11 @@ ObservingSite::ObservingSite(const PlanetTerms& earth, const Observer& observer,
 ObservingState ObservingSite::At(double jd) const {
   const double T = JulianCenturies(jd);
   // The geocentric ephemeris for the Sun over the Moon, the topocentric one for the libration.
-  const EphemerisResult e = LibrationAt(T, earth_).Ephemeris;
-  const TopocentricMoon moon = TopocentricMoonAt(observer_, jd);
+  // The instant keeps its geocentric Moon, so the view from the place does not work out the
+  // lunar series a second time.
+  const DisplayInstant instant = DisplayInstantAt(T, T, earth_);
+  const EphemerisResult& e = instant.Moon.Ephemeris;
+  const TopocentricMoon moon = TopocentricMoonAt(observer_, jd, instant.Geocentric);
   const EphemerisResult seen = SeenFrom(e, moon);
   const FeatureGeometry g = FeatureGeometryAt(latitude_, longitude_, seen);
 

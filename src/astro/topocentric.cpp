@@ -76,10 +76,8 @@ TopocentricMoon TopocentricMoonAt(const Observer& observer, double jd,
   const double alpha = geocentric.Orientation.RightAscension;
   const double delta = geocentric.Orientation.Declination;
   const double phi = observer.Latitude;
-  alignas(64) const double angles[8] = {delta, delta, alpha, alpha, theta, theta, phi, phi};
-  alignas(64) static const double sineCosine[8] = {0, 1, 0, 1, 0, 1, 0, 1};
-  alignas(64) double v[8];
-  vector_trig::QuarterSines(angles, sineCosine, 1, v);
+  double v[8];
+  vector_trig::SinesCosines({delta, alpha, theta, phi}, v);
   const double sinDelta = v[0], cosDelta = v[1], sinAlpha = v[2], cosAlpha = v[3];
   const double sinTheta = v[4], cosTheta = v[5], sinPhi = v[6], cosPhi = v[7];
   double rhoSinPhi, rhoCosPhi;

@@ -34,6 +34,16 @@ inline void QuarterSines(const double* x, const double* quarter, std::int32_t bl
   QuarterSines(x, quarter, blocks, Best(), out);
 }
 
+// The sine and cosine of each of four angles in one block: out[2i] = sin a[i], out[2i + 1] =
+// cos a[i].
+inline void SinesCosines(const double (&a)[4], double (&out)[8]) {
+  alignas(64) const double x[8] = {a[0], a[0], a[1], a[1], a[2], a[2], a[3], a[3]};
+  alignas(64) static const double sineCosine[8] = {0, 1, 0, 1, 0, 1, 0, 1};
+  alignas(64) double v[8];
+  QuarterSines(x, sineCosine, 1, v);
+  for (int i = 0; i < 8; ++i) out[i] = v[i];
+}
+
 // The sums of series of terms a cos(b + c tau), each added up term by term in its order, the
 // series of LaneCount lanes side by side in one pass. lanes[l] lists the series of lane l
 // (numbers s + 1; 0 ends the list) in the order they come. Block k holds term 2k of every lane,

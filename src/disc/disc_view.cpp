@@ -61,16 +61,28 @@ void Plot(Picture& picture, double x, double y, std::uint8_t index) {
   picture.At(static_cast<std::int32_t>(fx), static_cast<std::int32_t>(fy)) = index;
 }
 
+Projected ProjectOn(const Axes& a, const DiscPlace& place, double latitude, double longitude) {
+  const Vec3 p = UnitOf(latitude, longitude);
+  Projected r;
+  ToPicture(a, Dot(p, a.east), Dot(p, a.north), r.DiscX, r.DiscY);
+  r.X = place.CentreX + r.DiscX * place.Radius;
+  r.Y = place.CentreY - r.DiscY * place.Radius;
+  r.Visible = Dot(p, a.view) > 0;
+  return r;
+}
+
 // A curve on the globe through the points of `at` (t from 0 to 1), drawn where it faces the
-// observer, in segments short enough to look round.
+// observer, in segments short enough to look round. The view's axes are the same for every
+// point, so they are worked out once.
 template <typename Point>
 void DrawCurve(Picture& picture, const View& view, const DiscPlace& place, std::uint8_t index,
                double turns, Point at) {
   const auto steps = static_cast<std::int32_t>(std::clamp(place.Radius * 4 * turns, 16.0, 20000.0));
-  Projected last = Project(view, place, at(0.0).first, at(0.0).second);
+  const Axes a = AxesOf(view);
+  Projected last = ProjectOn(a, place, at(0.0).first, at(0.0).second);
   for (std::int32_t k = 1; k <= steps; ++k) {
     const auto [lat, lon] = at(static_cast<double>(k) / steps);
-    const Projected p = Project(view, place, lat, lon);
+    const Projected p = ProjectOn(a, place, lat, lon);
     if (p.Visible && last.Visible) DrawSegment(picture, last.X, last.Y, p.X, p.Y, index);
     last = p;
   }
@@ -100,14 +112,7 @@ DiscPlace PlaceOf(std::int32_t width, std::int32_t height) {
 }
 
 Projected Project(const View& view, const DiscPlace& place, double latitude, double longitude) {
-  const Axes a = AxesOf(view);
-  const Vec3 p = UnitOf(latitude, longitude);
-  Projected r;
-  ToPicture(a, Dot(p, a.east), Dot(p, a.north), r.DiscX, r.DiscY);
-  r.X = place.CentreX + r.DiscX * place.Radius;
-  r.Y = place.CentreY - r.DiscY * place.Radius;
-  r.Visible = Dot(p, a.view) > 0;
-  return r;
+  return ProjectOn(AxesOf(view), place, latitude, longitude);
 }
 
 void DrawSurface(Picture& picture, const AlbedoMap& map, const View& view, Shading shading) {
