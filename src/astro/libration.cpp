@@ -28,6 +28,16 @@ GeocentricMoon GeocentricMoonAt(double T) {
   return g;
 }
 
+GeocentricMoon GeocentricMoonAt(double T, SeriesStepper& series) {
+  GeocentricMoon g;
+  const double eps0 = MeanObliquityLaskar(T);
+  const SeriesStepper::Series s = series.At(T);
+  g.Context = EphemerisContextAt(T, eps0, s.Nutation.Longitude, s.Nutation.Obliquity, s.Arguments);
+  g.Place = s.Moon;
+  g.Orientation = MoonOrientationAt(g.Place, g.Context);
+  return g;
+}
+
 namespace {
 
 Libration LibrationOf(const GeocentricMoon& g, const SphericalPosition& sun,
@@ -40,9 +50,9 @@ Libration LibrationOf(const GeocentricMoon& g, const SphericalPosition& sun,
 }
 
 DisplayInstant InstantWithSun(double T, double poleObliquityT, const SphericalPosition& sun,
-                              bool sunOnTheMoon) {
+                              bool sunOnTheMoon, SeriesStepper* series = nullptr) {
   DisplayInstant d;
-  d.Geocentric = GeocentricMoonAt(T);
+  d.Geocentric = series != nullptr ? GeocentricMoonAt(T, *series) : GeocentricMoonAt(T);
   d.Sun = sun;
   d.Moon = LibrationOf(d.Geocentric, sun, sunOnTheMoon);
   d.Pole = PoleDirection(d.Moon.Ephemeris, d.Moon.RightAscension, d.Moon.Declination,
@@ -76,6 +86,11 @@ DisplayInstant DisplayInstantAt(double T, double poleObliquityT, const PlanetTer
 DisplayInstant DisplayInstantAt(double T, double poleObliquityT, PlanetStepper& earth,
                                 bool sunOnTheMoon) {
   return InstantWithSun(T, poleObliquityT, earth.SunAt(T), sunOnTheMoon);
+}
+
+DisplayInstant DisplayInstantAt(double T, double poleObliquityT, PlanetStepper& earth,
+                                SeriesStepper& series, bool sunOnTheMoon) {
+  return InstantWithSun(T, poleObliquityT, earth.SunAt(T), sunOnTheMoon, &series);
 }
 
 DisplayInstant DisplayInstantAt(double T, double poleObliquityT, const std::string& directory) {

@@ -13,6 +13,7 @@
 #include "astro/moon_physical.h"
 #include "astro/planet_stepper.h"
 #include "astro/planets.h"
+#include "astro/series_stepper.h"
 
 namespace astro {
 
@@ -36,6 +37,8 @@ struct GeocentricMoon {
   MoonOrientation Orientation;
 };
 GeocentricMoon GeocentricMoonAt(double T);
+// The same with the Moon's and the nutation's series from a stepper, for instants a step apart.
+GeocentricMoon GeocentricMoonAt(double T, SeriesStepper& series);
 
 // Given T and the Earth's terms; returns the Moon's apparent place and physical ephemeris.
 // Keeps no state: safe to call from several threads at once.
@@ -77,6 +80,9 @@ DisplayInstant DisplayInstantAt(double T, double poleObliquityT, const PlanetTer
 // The same with the Sun from a stepper of the Earth's terms, for instants a step apart.
 DisplayInstant DisplayInstantAt(double T, double poleObliquityT, PlanetStepper& earth,
                                 bool sunOnTheMoon = true);
+// The same with the Moon's and the nutation's series turned on as well.
+DisplayInstant DisplayInstantAt(double T, double poleObliquityT, PlanetStepper& earth,
+                                SeriesStepper& series, bool sunOnTheMoon = true);
 // The same with the planetary files of `directory` read afresh for this call.
 DisplayInstant DisplayInstantAt(double T, double poleObliquityT,
                                 const std::string& directory = PlanetDataDirectory);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "astro/series_terms.h"
 #include "astro/vector_trig.h"
 
 namespace astro {
@@ -103,25 +104,44 @@ double Argument(std::size_t row, double T) {
   return Reduce2Pi(static_cast<double>(Poly4(MoonArgumentPolynomials[row], T) * DegToRad));
 }
 
-constexpr std::size_t TermCount = LongitudeDistanceTerms.size();
+using namespace series_terms;
+constexpr std::size_t TermCount = MoonTermCount;
+static_assert(LongitudeDistanceTerms.size() == TermCount, "the batch's layout");
 static_assert(LatitudeTerms.size() == TermCount, "the two tables make blocks together");
-// The arguments of the periodic terms: the sines of the longitude terms, the sines of the
-// latitude terms, the eight additive terms below, and then the cosines of the longitude terms
-// for the distance, so that a direction alone takes the first blocks only.
-constexpr std::size_t AdditiveCount = 8;
-constexpr std::size_t LatitudeAt = TermCount, AdditiveAt = 2 * TermCount;
-constexpr std::size_t DistanceAt = AdditiveAt + AdditiveCount;
-constexpr std::size_t BatchSize = DistanceAt + TermCount;
-constexpr std::int32_t Blocks = (BatchSize + vector_trig::Width - 1) / vector_trig::Width;
+// A direction alone takes the first blocks only.
+constexpr std::size_t AdditiveCount = MoonAdditiveCount;
+constexpr std::size_t LatitudeAt = MoonLatitudeAt, AdditiveAt = MoonAdditiveAt;
+constexpr std::size_t DistanceAt = MoonDistanceAt;
+constexpr std::int32_t Blocks = MoonBlocks;
 constexpr std::int32_t DirectionBlocks = (DistanceAt + vector_trig::Width - 1) / vector_trig::Width;
-constexpr std::size_t PaddedSize = static_cast<std::size_t>(Blocks) * vector_trig::Width;
+constexpr std::size_t PaddedSize = MoonPaddedSize;
 
 // 0 for a sine, 1 for a cosine, in the order of the batch.
 constexpr std::array<double, PaddedSize> Quarters = [] {
   std::array<double, PaddedSize> q{};
-  for (std::size_t i = DistanceAt; i < BatchSize; ++i) q[i] = 1;
+  for (std::size_t i = DistanceAt; i < MoonBatchSize; ++i) q[i] = 1;
   q[AdditiveAt + 7] = 1;  // cos F
   return q;
+}();
+
+// The coefficients of the terms as doubles (exactly their integers) and the power of E each
+// carries.
+struct TermFactors {
+  double Longitude = 0, Distance = 0, Latitude = 0;
+  std::int32_t LongitudeE = 0, LatitudeE = 0;
+};
+constexpr std::array<TermFactors, TermCount> MoonTermFactors = [] {
+  std::array<TermFactors, TermCount> f{};
+  for (std::size_t i = 0; i < TermCount; ++i) {
+    const LongitudeDistanceTerm& l = LongitudeDistanceTerms[i];
+    const LatitudeTerm& b = LatitudeTerms[i];
+    f[i].Longitude = l.Longitude;
+    f[i].Distance = l.Distance;
+    f[i].Latitude = b.Latitude;
+    f[i].LongitudeE = l.M < 0 ? -l.M : l.M;
+    f[i].LatitudeE = b.M < 0 ? -b.M : b.M;
+  }
+  return f;
 }();
 
 // The term's argument D d + M m + M' m' + F f, its multiples added in that order.
@@ -148,45 +168,43 @@ void MoonPosition(double T, SphericalPosition& position) {
   position = MoonPosition(T, MoonArguments(T));
 }
 
-SphericalPosition MoonPosition(double T, const FundamentalArguments& args, bool distance) {
-  const double lPrime = Argument(5, T);
-  const double a1 = static_cast<double>((119.75 + 131.849 * T) * DegToRad);
-  const double a2 = static_cast<double>((53.09 + 479264.29 * T) * DegToRad);
-  const double a3 = static_cast<double>((313.45 + 481266.484 * T) * DegToRad);
+namespace series_terms {
 
-  // Every sine and cosine of the instant in one batch.
-  alignas(64) double x[PaddedSize] = {};
-  for (std::size_t i = 0; i < TermCount; ++i) {
-    x[i] = x[DistanceAt + i] = TermArgument(LongitudeDistanceTerms[i], args);
-    x[LatitudeAt + i] = TermArgument(LatitudeTerms[i], args);
-  }
-  double* additive = x + AdditiveAt;
-  additive[0] = a1;
+double MoonMeanLongitude(double T) {
+  return Argument(5, T);
+}
+
+void MoonAdditiveArguments(double T, const FundamentalArguments& args, double lPrime,
+                           double* additive) {
+  additive[0] = static_cast<double>((119.75 + 131.849 * T) * DegToRad);
   additive[1] = lPrime - args.F;
-  additive[2] = a2;
+  additive[2] = static_cast<double>((53.09 + 479264.29 * T) * DegToRad);
   additive[3] = lPrime;
-  additive[4] = a3;
+  additive[4] = static_cast<double>((313.45 + 481266.484 * T) * DegToRad);
   additive[5] = lPrime - args.MPrime;
   additive[6] = lPrime + args.MPrime;
   additive[7] = args.F;
-  alignas(64) double sines[PaddedSize];
-  vector_trig::QuarterSines(x, Quarters.data(), distance ? Blocks : DirectionBlocks, sines);
+}
 
-  // Every term in M carries E, those in 2M its square.
+SphericalPosition MoonPositionOfSines(const FundamentalArguments& args, double lPrime,
+                                      const double* sines, bool distance) {
+  // Every term in M carries E, those in 2M its square; a term without M is multiplied by
+  // nothing (which is what a factor 1 does). The three sums run side by side, each in its own
+  // order.
   const double ePower[3] = {1.0, args.E, args.E * args.E};
-  auto eFactor = [&](std::int32_t m) { return ePower[m < 0 ? -m : m]; };
   double sumL = 0.0;
   double sumR = 0.0;
   double sumB = 0.0;
   for (std::size_t i = 0; i < TermCount; ++i) {
-    const LongitudeDistanceTerm& term = LongitudeDistanceTerms[i];
-    const double e = eFactor(term.M);
-    sumL = sumL + term.Longitude * (sines[i] * e);
-    if (distance) sumR = sumR + term.Distance * (sines[DistanceAt + i] * e);
-  }
-  for (std::size_t i = 0; i < TermCount; ++i) {
-    const LatitudeTerm& term = LatitudeTerms[i];
-    sumB = sumB + term.Latitude * (sines[LatitudeAt + i] * eFactor(term.M));
+    const std::int32_t el = MoonTermFactors[i].LongitudeE, eb = MoonTermFactors[i].LatitudeE;
+    const double sl = el == 0 ? sines[i] : sines[i] * ePower[el];
+    sumL = sumL + MoonTermFactors[i].Longitude * sl;
+    if (distance) {
+      const double sr = el == 0 ? sines[DistanceAt + i] : sines[DistanceAt + i] * ePower[el];
+      sumR = sumR + MoonTermFactors[i].Distance * sr;
+    }
+    const double sb = eb == 0 ? sines[LatitudeAt + i] : sines[LatitudeAt + i] * ePower[eb];
+    sumB = sumB + MoonTermFactors[i].Latitude * sb;
   }
 
   // Venus, Jupiter and the flattening of the Earth.
@@ -209,6 +227,23 @@ SphericalPosition MoonPosition(double T, const FundamentalArguments& args, bool 
   position.Latitude = static_cast<double>(sumB * 1e-6L * DegToRad);
   position.Distance = distance ? 385000.56 + sumR * 0.001 : 0.0;
   return position;
+}
+
+}  // namespace series_terms
+
+SphericalPosition MoonPosition(double T, const FundamentalArguments& args, bool distance) {
+  const double lPrime = MoonMeanLongitude(T);
+
+  // Every sine and cosine of the instant in one batch.
+  alignas(64) double x[PaddedSize] = {};
+  for (std::size_t i = 0; i < TermCount; ++i) {
+    x[i] = x[DistanceAt + i] = TermArgument(LongitudeDistanceTerms[i], args);
+    x[LatitudeAt + i] = TermArgument(LatitudeTerms[i], args);
+  }
+  MoonAdditiveArguments(T, args, lPrime, x + AdditiveAt);
+  alignas(64) double sines[PaddedSize];
+  vector_trig::QuarterSines(x, Quarters.data(), distance ? Blocks : DirectionBlocks, sines);
+  return MoonPositionOfSines(args, lPrime, sines, distance);
 }
 
 }  // namespace astro

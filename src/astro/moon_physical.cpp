@@ -135,12 +135,17 @@ PhysicalLibrations PhysicalLibration(double T, const FundamentalArguments& a) {
 }
 
 EphemerisContext EphemerisContextAt(double T, double eps0, double dPsi, double dEps, bool axis) {
+  return EphemerisContextAt(T, eps0, dPsi, dEps, MoonArguments(T), axis);
+}
+
+EphemerisContext EphemerisContextAt(double T, double eps0, double dPsi, double dEps,
+                                    const FundamentalArguments& arguments, bool axis) {
   EphemerisContext c;
   c.T = T;
   c.MeanObliquity = eps0;
   c.NutationLongitude = dPsi;
   c.NutationObliquity = dEps;
-  c.Arguments = MoonArguments(T);
+  c.Arguments = arguments;
   c.Physical = PhysicalLibration(T, c.Arguments);
   if (!axis) return c;
   const PhysicalLibrations& p = c.Physical;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "astro/series_terms.h"
 #include "astro/vector_trig.h"
 
 namespace astro {
@@ -82,25 +83,62 @@ const std::array<NutationTerm, 62> NutationTerms = {{
 
 namespace {
 
-constexpr std::size_t TermCount = NutationTerms.size();
-// The sines of every term's argument and of Omega, then their cosines.
-constexpr std::size_t BatchHalf = TermCount + 1;
-constexpr std::int32_t Blocks = (2 * BatchHalf + vector_trig::Width - 1) / vector_trig::Width;
-constexpr std::size_t PaddedSize = static_cast<std::size_t>(Blocks) * vector_trig::Width;
+using namespace series_terms;
+constexpr std::size_t TermCount = NutationTermCount;
+static_assert(NutationTerms.size() == TermCount, "the batch's layout");
+constexpr std::size_t BatchHalf = NutationBatchHalf;
+constexpr std::int32_t Blocks = NutationBlocks;
+constexpr std::size_t PaddedSize = NutationPaddedSize;
 constexpr std::array<double, PaddedSize> Quarters = [] {
   std::array<double, PaddedSize> q{};
   for (std::size_t i = BatchHalf; i < 2 * BatchHalf; ++i) q[i] = 1;
   return q;
 }();
 
+// Each term's coefficients in arcseconds and arcseconds a century, as the sums take them.
+struct Coefficients {
+  double Longitude = 0, LongitudeRate = 0, Obliquity = 0, ObliquityRate = 0;
+};
+constexpr std::array<Coefficients, TermCount> NutationCoefficients = [] {
+  std::array<Coefficients, TermCount> c{};
+  for (std::size_t k = 0; k < TermCount; ++k) {
+    const NutationTerm& t = NutationTerms[k];
+    c[k] = {t.Longitude * 0.0001, t.LongitudeRate * 0.00001, t.Obliquity * 0.0001,
+            t.ObliquityRate * 0.00001};
+  }
+  return c;
+}();
+
 }  // namespace
+
+namespace series_terms {
+
+void NutationArguments(double T, double (&arg)[5]) {
+  for (std::size_t i = 0; i < 5; ++i) {
+    arg[i] = static_cast<double>(Poly3(NutationArgumentPolynomials[i], T) * DegToRad);
+  }
+}
+
+NutationAngles NutationOfSines(double T, const double* sines) {
+  const double* cosines = sines + BatchHalf;
+  double psi = (-17.1996 - 0.01742 * T) * sines[TermCount];
+  double eps = (9.2025 + 0.00089 * T) * cosines[TermCount];
+  for (std::size_t k = 0; k < TermCount; ++k) {
+    const Coefficients& c = NutationCoefficients[k];
+    const double a = c.Longitude + c.LongitudeRate * T;
+    const double b = c.Obliquity + c.ObliquityRate * T;
+    psi = psi + a * sines[k];
+    eps = eps + b * cosines[k];
+  }
+  return {static_cast<double>(psi * ArcsecToRad), static_cast<double>(eps * ArcsecToRad)};
+}
+
+}  // namespace series_terms
 
 // Every term's sine and cosine in one batch of vector sines.
 NutationAngles Nutation(double T) {
   double arg[5];
-  for (std::size_t i = 0; i < 5; ++i) {
-    arg[i] = static_cast<double>(Poly3(NutationArgumentPolynomials[i], T) * DegToRad);
-  }
+  NutationArguments(T, arg);
   alignas(64) double x[PaddedSize] = {};
   for (std::size_t k = 0; k < TermCount; ++k) {
     const NutationTerm& t = NutationTerms[k];
@@ -112,18 +150,7 @@ NutationAngles Nutation(double T) {
   x[TermCount] = x[BatchHalf + TermCount] = arg[4];
   alignas(64) double sines[PaddedSize];
   vector_trig::QuarterSines(x, Quarters.data(), Blocks, sines);
-  const double* cosines = sines + BatchHalf;
-
-  double psi = (-17.1996 - 0.01742 * T) * sines[TermCount];
-  double eps = (9.2025 + 0.00089 * T) * cosines[TermCount];
-  for (std::size_t k = 0; k < TermCount; ++k) {
-    const NutationTerm& term = NutationTerms[k];
-    const double a = term.Longitude * 0.0001 + term.LongitudeRate * 0.00001 * T;
-    const double b = term.Obliquity * 0.0001 + term.ObliquityRate * 0.00001 * T;
-    psi = psi + a * sines[k];
-    eps = eps + b * cosines[k];
-  }
-  return {static_cast<double>(psi * ArcsecToRad), static_cast<double>(eps * ArcsecToRad)};
+  return NutationOfSines(T, sines);
 }
 
 EquatorialPosition EclipticToEquatorial(double lambda, double beta, double eps) {

@@ -17,6 +17,10 @@ namespace astro::vector_trig {
                       const double* stepSin, double* cosines, double* sines,                   \
                       const std::uint8_t* ends, std::int32_t blocks,                           \
                       const std::int8_t (*lanes)[SeriesPerBody], double shift, double* sums);  \
+  void TurnAngles(double* cosines, double* sines, double* stepCos, double* stepSin,            \
+                  const double* turnCos, const double* turnSin, const double* multiples,       \
+                  std::int32_t count, const double* offsets, std::int32_t blocks,              \
+                  double* outCos, double* outSin);                                             \
   }
 VECTOR_TRIG_DECLARE(plain)
 #ifdef LIBRATION_VECTOR_TRIG_X86
@@ -122,6 +126,24 @@ void SeriesStepSums(const double* a, const double* c, const double* stepCos,
   (void)path;
 #endif
   plain::SeriesStepSums(a, c, stepCos, stepSin, cosines, sines, ends, blocks, lanes, shift, sums);
+}
+
+void TurnAngles(double* cosines, double* sines, double* stepCos, double* stepSin,
+                const double* turnCos, const double* turnSin, const double* multiples,
+                std::int32_t count, const double* offsets, std::int32_t blocks, Path path,
+                double* outCos, double* outSin) {
+#ifdef LIBRATION_VECTOR_TRIG_X86
+  if (path == Path::Avx512 && Supported(path))
+    return avx512::TurnAngles(cosines, sines, stepCos, stepSin, turnCos, turnSin, multiples,
+                              count, offsets, blocks, outCos, outSin);
+  if (path == Path::Avx2 && Supported(path))
+    return avx2::TurnAngles(cosines, sines, stepCos, stepSin, turnCos, turnSin, multiples, count,
+                            offsets, blocks, outCos, outSin);
+#else
+  (void)path;
+#endif
+  plain::TurnAngles(cosines, sines, stepCos, stepSin, turnCos, turnSin, multiples, count, offsets,
+                    blocks, outCos, outSin);
 }
 
 void SeriesSumsLibm(const double* a, const double* b, const double* c, const std::uint8_t* ends,

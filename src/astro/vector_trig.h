@@ -70,6 +70,16 @@ void SeriesStepSums(const double* a, const double* c, const double* stepCos,
                     const std::uint8_t* ends, std::int32_t blocks,
                     const std::int8_t (*lanes)[SeriesPerBody], double shift, Path path,
                     double* sums);
+// Angles a step apart whose step changes slowly, for blocks * Width of them: each angle's cosine
+// and sine (cosines, sines) is turned on by its step's (stepCos, stepSin), and the step by its
+// change from one step to the next (turnCos, turnSin); both pairs are kept for the next call.
+// The angle wanted is the turned one plus sum_j multiples[j * blocks * Width + i] offsets[j]
+// (j < count, count >= 1), a small angle (well below 1e-8), taken to first order: outCos and
+// outSin receive cos and sin of it.
+void TurnAngles(double* cosines, double* sines, double* stepCos, double* stepSin,
+                const double* turnCos, const double* turnSin, const double* multiples,
+                std::int32_t count, const double* offsets, std::int32_t blocks, Path path,
+                double* outCos, double* outSin);
 // The same with the C library's cos, term by term, for arguments beyond ArgumentLimit.
 void SeriesSumsLibm(const double* a, const double* b, const double* c, const std::uint8_t* ends,
                     std::int32_t blocks, const std::int8_t (*lanes)[SeriesPerBody], double tau,

@@ -131,10 +131,11 @@ TableOptions ParseTableOptions(int argc, char** argv) {
 // The row of the instant jd, ending in a newline, written at p; returns the new end. The
 // columns are decided here and in Header alone.
 char* PutRow(char* p, char* end, double jd, astro::PlanetStepper& earth,
-             const std::optional<astro::Observer>& observer, const FirstInstant& first) {
+             astro::SeriesStepper& series, const std::optional<astro::Observer>& observer,
+             const FirstInstant& first) {
   const double T = astro::JulianCenturies(jd);
   // The pole is turned with each row's own obliquity.
-  const astro::DisplayInstant instant = astro::DisplayInstantAt(T, T, earth, false);
+  const astro::DisplayInstant instant = astro::DisplayInstantAt(T, T, earth, series, false);
   const astro::EphemerisResult& e = instant.Moon.Ephemeris;
   const double ra = instant.Moon.RightAscension, dec = instant.Moon.Declination;
   const double x = instant.Pole.X, y = instant.Pole.Y;
@@ -197,21 +198,28 @@ void Table(int argc, char** argv) {
   Progress progress("table", static_cast<double>(o.count));
   const InstantSeries series = Series(o);
   WriteRowSeries(out, series, o.jobs, progress, [&](std::string& text, double jd) {
-    // Each thread turns the Sun's terms on from row to row, seeded afresh at every row whose
-    // number is a multiple of the stepper's reseed span (the chunks of rows start at such
-    // rows): a row's Sun is the same whichever thread forms it, and whatever it formed before.
+    // Each thread turns the Sun's, the Moon's and the nutation's terms on from row to row,
+    // seeded afresh at every row whose number is a multiple of the steppers' reseed span (the
+    // chunks of rows start at such rows): a row is the same whichever thread forms it, and
+    // whatever it formed before.
+    static_assert(astro::SeriesStepper::ReseedSteps == astro::PlanetStepper::ReseedSteps);
     thread_local std::unique_ptr<astro::PlanetStepper> sun;
+    thread_local std::unique_ptr<astro::SeriesStepper> terms;
     thread_local const astro::PlanetTerms* sunTerms = nullptr;
     thread_local double sunStep = 0;
     if (!sun || sunTerms != &earth || sunStep != o.step) {
       sun = std::make_unique<astro::PlanetStepper>(earth, o.step / 36525);
+      terms = std::make_unique<astro::SeriesStepper>(o.step / 36525);
       sunTerms = &earth;
       sunStep = o.step;
     }
     const long long i = o.step != 0 ? std::llround((jd - series.first) / o.step) : 0;
-    if (i % astro::PlanetStepper::ReseedSteps == 0) sun->SeedAtNext();
+    if (i % astro::PlanetStepper::ReseedSteps == 0) {
+      sun->SeedAtNext();
+      terms->SeedAtNext();
+    }
     char row[MaxRowSize];
-    const char* const end = PutRow(row, row + sizeof row, jd, *sun, o.observer, o.first);
+    const char* const end = PutRow(row, row + sizeof row, jd, *sun, *terms, o.observer, o.first);
     text.append(row, static_cast<std::size_t>(end - row));
   });
   out.Finish();

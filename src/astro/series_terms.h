@@ -1,0 +1,51 @@
+// The batches of sines and cosines behind MoonPosition and Nutation, and their sums, for the
+// library's own callers that obtain the same sines another way (the series turned on from one
+// instant to the next, series_stepper.h).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "astro/moon.h"
+#include "astro/nutation.h"
+#include "astro/vector_trig.h"
+
+namespace astro::series_terms {
+
+// The Moon's batch: the sines of the longitude terms' arguments, the sines of the latitude
+// terms', the eight additive terms (Venus, Jupiter, the flattening; the last one a cosine), and
+// then the cosines of the longitude terms' arguments for the distance.
+inline constexpr std::size_t MoonTermCount = 60;
+inline constexpr std::size_t MoonLatitudeAt = MoonTermCount;
+inline constexpr std::size_t MoonAdditiveAt = 2 * MoonTermCount;
+inline constexpr std::size_t MoonAdditiveCount = 8;
+inline constexpr std::size_t MoonDistanceAt = MoonAdditiveAt + MoonAdditiveCount;
+inline constexpr std::size_t MoonBatchSize = MoonDistanceAt + MoonTermCount;
+inline constexpr std::int32_t MoonBlocks =
+    (MoonBatchSize + vector_trig::Width - 1) / vector_trig::Width;
+inline constexpr std::size_t MoonPaddedSize =
+    static_cast<std::size_t>(MoonBlocks) * vector_trig::Width;
+
+// L', the Moon's mean longitude, reduced to 0 .. 2 pi.
+double MoonMeanLongitude(double T);
+// The eight additive arguments of T (the last one F, whose cosine the batch takes).
+void MoonAdditiveArguments(double T, const FundamentalArguments& arguments, double lPrime,
+                           double* additive);
+// The place from the batch of sines of T (MoonPaddedSize of them, in the order above).
+SphericalPosition MoonPositionOfSines(const FundamentalArguments& arguments, double lPrime,
+                                      const double* sines, bool distance);
+
+// The nutation's batch: the sines of its terms' arguments and of Omega, then their cosines.
+inline constexpr std::size_t NutationTermCount = 62;
+inline constexpr std::size_t NutationBatchHalf = NutationTermCount + 1;
+inline constexpr std::int32_t NutationBlocks =
+    (2 * NutationBatchHalf + vector_trig::Width - 1) / vector_trig::Width;
+inline constexpr std::size_t NutationPaddedSize =
+    static_cast<std::size_t>(NutationBlocks) * vector_trig::Width;
+
+// The nutation's five arguments M', M, F, D, Omega in radians (not reduced).
+void NutationArguments(double T, double (&arguments)[5]);
+// The nutation from the batch of sines of T.
+NutationAngles NutationOfSines(double T, const double* sines);
+
+}  // namespace astro::series_terms
