@@ -135,6 +135,7 @@ void StartBatch(Run& run) {
   const astro::PlanetTerms& earth = run.Planets.Current();
   BatchState& batch = run.Batch;
   batch.Sun = std::make_shared<astro::PlanetStepper>(earth, run.TimeStep / 36525);
+  batch.Series = std::make_shared<astro::SeriesStepper>(run.TimeStep / 36525);
   batch.Jd = astro::JulianDay(run.CurrentDate, run.CurrentTime);
   batch.PoleObliquityT = astro::JulianCenturies(batch.Jd);
   batch.StepsLeft = StepsPerBatch(run.TimeStep);
@@ -149,8 +150,10 @@ void DrawStep(Run& run, graphics::Screen& screen) {
   const double jd = batch.Jd + run.TimeStep;
   const double T = astro::JulianCenturies(jd);
   const astro::DisplayInstant instant =
-      batch.Sun ? astro::DisplayInstantAt(T, batch.PoleObliquityT, *batch.Sun)
-                : astro::DisplayInstantAt(T, batch.PoleObliquityT, run.Planets.Terms());
+      batch.Sun && batch.Series
+          ? astro::DisplayInstantAt(T, batch.PoleObliquityT, *batch.Sun, *batch.Series)
+      : batch.Sun ? astro::DisplayInstantAt(T, batch.PoleObliquityT, *batch.Sun)
+                  : astro::DisplayInstantAt(T, batch.PoleObliquityT, run.Planets.Terms());
   batch.Jd = jd;
   --batch.StepsLeft;
   const astro::CivilTime civil = astro::CalendarDate(jd);

@@ -34,6 +34,8 @@ struct BatchState {
   // The Sun's terms turned on from step to step (made when the batch starts, for the terms the
   // batch reads), in place of a sine for each term at each step.
   std::shared_ptr<astro::PlanetStepper> Sun;
+  // The Moon's, the nutation's and the physical librations' terms turned on likewise.
+  std::shared_ptr<astro::SeriesStepper> Series;
 };
 
 // Every field of a run is set in one place: what lasts as long as the program by the first

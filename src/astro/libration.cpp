@@ -32,7 +32,8 @@ GeocentricMoon GeocentricMoonAt(double T, SeriesStepper& series) {
   GeocentricMoon g;
   const double eps0 = MeanObliquityLaskar(T);
   const SeriesStepper::Series s = series.At(T);
-  g.Context = EphemerisContextAt(T, eps0, s.Nutation.Longitude, s.Nutation.Obliquity, s.Arguments);
+  g.Context = EphemerisContextAt(T, eps0, s.Nutation.Longitude, s.Nutation.Obliquity, s.Arguments,
+                                 s.Physical);
   g.Place = s.Moon;
   g.Orientation = MoonOrientationAt(g.Place, g.Context);
   return g;

@@ -8,6 +8,7 @@
 
 #include "astro/angles.h"
 #include "astro/nutation.h"
+#include "astro/series_terms.h"
 #include "astro/vector_trig.h"
 
 namespace astro {
@@ -94,9 +95,54 @@ constexpr std::array<double, LibrationPadded> LibrationQuarters = [] {
 
 }  // namespace
 
+namespace series_terms {
+
+static_assert(LibrationTermCount == astro::LibrationTermCount, "the batch's layout");
+
+const std::array<LibrationArgument, LibrationTermCount> LibrationArguments = [] {
+  std::array<LibrationArgument, LibrationTermCount> r{};
+  for (std::size_t i = 0; i < LibrationTermCount; ++i) {
+    const LibrationTerm& t = LibrationTerms[i];
+    r[i] = {t.D, t.M, t.MPrime, t.F, static_cast<std::int32_t>(t.Other), t.Cosine};
+  }
+  return r;
+}();
+
+void LibrationOwnArguments(double T, const FundamentalArguments& a, double (&own)[3]) {
+  own[0] = static_cast<double>((119.75 + 131.849 * T) * DegToRad);
+  own[1] = static_cast<double>((72.56 + 20.186 * T) * DegToRad);
+  own[2] = a.Omega;
+}
+
+PhysicalLibrations PhysicalLibrationOfSines(const FundamentalArguments& a, const double* sines) {
+  // Each series adds its terms in the table's order; the three sums are kept apart in
+  // registers rather than in an array indexed by the term.
+  double sums[3] = {0, 0, 0};
+  double rho = 0, sigma = 0, tau = 0;
+  for (std::size_t i = 0; i < LibrationTermCount; ++i) {
+    const LibrationTerm& t = LibrationTerms[i];
+    const double c = t.TimesE ? t.Coefficient * a.E : t.Coefficient;
+    const double v = c * sines[i];
+    if (t.Series == 0) {
+      rho += v;
+    } else if (t.Series == 1) {
+      sigma += v;
+    } else {
+      tau += v;
+    }
+  }
+  sums[0] = rho;
+  sums[1] = sigma;
+  sums[2] = tau;
+  return {static_cast<double>(sums[0] * DegToRad), static_cast<double>(sums[1] * DegToRad),
+          static_cast<double>(sums[2] * DegToRad)};
+}
+
+}  // namespace series_terms
+
 PhysicalLibrations PhysicalLibration(double T, const FundamentalArguments& a) {
-  const double K1 = static_cast<double>((119.75 + 131.849 * T) * DegToRad);
-  const double K2 = static_cast<double>((72.56 + 20.186 * T) * DegToRad);
+  double own[3];
+  series_terms::LibrationOwnArguments(T, a, own);
 
   alignas(64) double x[LibrationPadded] = {};
   for (std::size_t i = 0; i < LibrationTermCount; ++i) {
@@ -104,13 +150,13 @@ PhysicalLibrations PhysicalLibration(double T, const FundamentalArguments& a) {
     double v = 0;
     switch (t.Other) {
       case Own::K1:
-        v = K1;
+        v = own[0];
         break;
       case Own::K2:
-        v = K2;
+        v = own[1];
         break;
       case Own::Omega:
-        v = a.Omega;
+        v = own[2];
         break;
       case Own::None:
         if (t.MPrime != 0) v = v + t.MPrime * a.MPrime;
@@ -123,30 +169,25 @@ PhysicalLibrations PhysicalLibration(double T, const FundamentalArguments& a) {
   }
   alignas(64) double sines[LibrationPadded];
   vector_trig::QuarterSines(x, LibrationQuarters.data(), LibrationBlocks, sines);
-
-  double sums[3] = {0, 0, 0};
-  for (std::size_t i = 0; i < LibrationTermCount; ++i) {
-    const LibrationTerm& t = LibrationTerms[i];
-    const double c = t.TimesE ? t.Coefficient * a.E : t.Coefficient;
-    sums[t.Series] += c * sines[i];
-  }
-  return {static_cast<double>(sums[0] * DegToRad), static_cast<double>(sums[1] * DegToRad),
-          static_cast<double>(sums[2] * DegToRad)};
+  return series_terms::PhysicalLibrationOfSines(a, sines);
 }
 
 EphemerisContext EphemerisContextAt(double T, double eps0, double dPsi, double dEps, bool axis) {
-  return EphemerisContextAt(T, eps0, dPsi, dEps, MoonArguments(T), axis);
+  const FundamentalArguments arguments = MoonArguments(T);
+  return EphemerisContextAt(T, eps0, dPsi, dEps, arguments, PhysicalLibration(T, arguments),
+                            axis);
 }
 
 EphemerisContext EphemerisContextAt(double T, double eps0, double dPsi, double dEps,
-                                    const FundamentalArguments& arguments, bool axis) {
+                                    const FundamentalArguments& arguments,
+                                    const PhysicalLibrations& physical, bool axis) {
   EphemerisContext c;
   c.T = T;
   c.MeanObliquity = eps0;
   c.NutationLongitude = dPsi;
   c.NutationObliquity = dEps;
   c.Arguments = arguments;
-  c.Physical = PhysicalLibration(T, c.Arguments);
+  c.Physical = physical;
   if (!axis) return c;
   const PhysicalLibrations& p = c.Physical;
   const double eps = eps0 + dEps;  // true obliquity

@@ -55,9 +55,11 @@ struct EphemerisContext {
 // at their defaults: enough for the librations alone.
 EphemerisContext EphemerisContextAt(double T, double eps0, double dPsi, double dEps,
                                     bool axis = true);
-// The same with the Moon's arguments of MoonArguments(T) at hand.
+// The same with the Moon's arguments of MoonArguments(T) and the physical librations of
+// PhysicalLibration(T, arguments) at hand.
 EphemerisContext EphemerisContextAt(double T, double eps0, double dPsi, double dEps,
-                                    const FundamentalArguments& arguments, bool axis = true);
+                                    const FundamentalArguments& arguments,
+                                    const PhysicalLibrations& physical, bool axis = true);
 
 // The librations and the position angle of the Moon seen at `moon` (a geocentric or a
 // topocentric place, mean ecliptic and equinox of the date, radians), and the apparent right

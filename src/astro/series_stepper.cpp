@@ -14,6 +14,23 @@ namespace {
 using namespace series_terms;
 
 constexpr std::int32_t MoonAngles = 2 * static_cast<std::int32_t>(MoonTermCount);
+
+// The physical librations' terms in D, M, M', F.
+std::int32_t LibrationTurned() {
+  std::int32_t n = 0;
+  for (const LibrationArgument& t : LibrationArguments) n += t.Own == 0;
+  return n;
+}
+
+// A libration term's argument as PhysicalLibration forms it.
+double LibrationArgumentOf(const LibrationArgument& t, const FundamentalArguments& a) {
+  double v = 0;
+  if (t.MPrime != 0) v = v + t.MPrime * a.MPrime;
+  if (t.M != 0) v = v + t.M * a.M;
+  if (t.F != 0) v = v + t.F * a.F;
+  if (t.D != 0) v = v + t.D * a.D;
+  return v;
+}
 constexpr std::int32_t NutationAngleCount = static_cast<std::int32_t>(NutationBatchHalf);
 // The instant may be off the step by the rounding of a run of Julian Days.
 constexpr double ShiftLimit = 1e-6;
@@ -120,7 +137,8 @@ SeriesStepper::SeriesStepper(double stepT, vector_trig::Path path)
       path_(path),
       usable_(std::isfinite(stepT) && stepT != 0 && std::fabs(stepT) <= LargestStep),
       moon_(MoonAngles, 4),
-      nutation_(NutationAngleCount, 5) {
+      nutation_(NutationAngleCount, 5),
+      libration_(LibrationTurned(), 4) {
   for (std::size_t i = 0; i < MoonTermCount; ++i) {
     const LongitudeDistanceTerm& l = LongitudeDistanceTerms[i];
     const LatitudeTerm& b = LatitudeTerms[i];
@@ -139,6 +157,26 @@ SeriesStepper::SeriesStepper(double stepT, vector_trig::Path path)
     for (std::int32_t j = 0; j < 5; ++j) nutation_.SetMultiple(static_cast<std::int32_t>(k), j, m[j]);
   }
   nutation_.SetMultiple(static_cast<std::int32_t>(NutationTermCount), 4, 1.0);
+  std::int32_t turned = 0, own = 0;
+  for (std::size_t i = 0; i < LibrationTermCount; ++i) {
+    const LibrationArgument& t = LibrationArguments[i];
+    if (t.Own != 0) {
+      // In a block of their own, each its sine or cosine (three of them).
+      if (own == vector_trig::Width) {
+        usable_ = false;
+        continue;
+      }
+      librationAt_[i] = -1 - own;
+      ownArgument_[own] = t.Own - 1;
+      ownQuarters_[own] = t.Cosine ? 1 : 0;
+      ++own;
+      continue;
+    }
+    librationAt_[i] = turned;
+    const double m[4] = {double(t.D), double(t.M), double(t.MPrime), double(t.F)};
+    for (std::int32_t j = 0; j < 4; ++j) libration_.SetMultiple(turned, j, m[j]);
+    ++turned;
+  }
 }
 
 SeriesStepper::Series SeriesStepper::Seed(double T) {
@@ -146,6 +184,7 @@ SeriesStepper::Series SeriesStepper::Seed(double T) {
   s.Arguments = MoonArguments(T);
   s.Nutation = Nutation(T);
   s.Moon = MoonPosition(T, s.Arguments);
+  s.Physical = PhysicalLibration(T, s.Arguments);
   if (!usable_) {
     steps_ = -1;
     return s;
@@ -167,6 +206,11 @@ SeriesStepper::Series SeriesStepper::Seed(double T) {
                 moonSecond_[j]);
   }
   moon_.Seed(x, moonFirst_, moonSecond_, path_);
+  double z[LibrationTermCount];
+  for (std::size_t i = 0; i < LibrationTermCount; ++i) {
+    if (librationAt_[i] >= 0) z[librationAt_[i]] = LibrationArgumentOf(LibrationArguments[i], a);
+  }
+  libration_.Seed(z, moonFirst_, moonSecond_, path_);
 
   double arg[5];
   NutationArguments(T, arg);
@@ -218,6 +262,7 @@ SeriesStepper::Series SeriesStepper::At(double T) {
   }
   moon_.Turn(moonRest, path_);
   nutation_.Turn(nutationRest, path_);
+  libration_.Turn(moonRest, path_);
   steps_ = n;
 
   // The Moon's batch: the terms' sines and the longitude terms' cosines turned, the eight
@@ -239,6 +284,25 @@ SeriesStepper::Series SeriesStepper::At(double T) {
   std::copy(nutation_.Cosines(), nutation_.Cosines() + NutationAngleCount,
             nutationBatch + NutationBatchHalf);
   s.Nutation = NutationOfSines(T, nutationBatch);
+
+  // The physical librations: the turned terms, and those of their own from their sines.
+  double ownValues[3];
+  LibrationOwnArguments(T, s.Arguments, ownValues);
+  alignas(64) double ownX[vector_trig::Width] = {}, ownSines[vector_trig::Width];
+  for (std::int32_t k = 0; k < vector_trig::Width; ++k) {
+    ownX[k] = ownQuarters_[k] < 0 ? 0.0 : ownValues[ownArgument_[k]];
+  }
+  alignas(64) double quarters[vector_trig::Width];
+  for (std::int32_t k = 0; k < vector_trig::Width; ++k) quarters[k] = ownQuarters_[k] > 0;
+  vector_trig::QuarterSines(ownX, quarters, 1, path_, ownSines);
+  alignas(64) double librationBatch[LibrationPaddedSize];
+  for (std::size_t i = 0; i < LibrationTermCount; ++i) {
+    const std::int32_t at = librationAt_[i];
+    librationBatch[i] = at < 0                           ? ownSines[-1 - at]
+                        : LibrationArguments[i].Cosine ? libration_.Cosines()[at]
+                                                       : libration_.Sines()[at];
+  }
+  s.Physical = PhysicalLibrationOfSines(s.Arguments, librationBatch);
   return s;
 }
 

@@ -1,4 +1,4 @@
-// The Moon's and the nutation's series at instants that follow one another a fixed step apart,
+// The Moon's, the nutation's and the physical librations' series at instants that follow one another a fixed step apart,
 // as the table's rows do. Each term's argument is a sum of multiples of a few arguments that
 // are polynomials in T, so from one instant to the next it grows by a step that itself changes
 // slowly: each term's cosine and sine is turned on by the rotation of its step, and the step's
@@ -9,7 +9,8 @@
 // first order, so that the terms follow the arguments of MoonPosition and Nutation to a few
 // units in the last place. Every ReseedSteps instants, whenever an instant is not the step
 // after the one before, and whenever that remainder would be too large for the first order
-// (large steps), the instant is computed afresh by MoonPosition and Nutation (their bits) and
+// (large steps), the instant is computed afresh by MoonPosition, Nutation and PhysicalLibration
+// (their bits) and
 // the terms are seeded again from its sines.
 #pragma once
 
@@ -17,8 +18,10 @@
 #include <vector>
 
 #include "astro/moon.h"
+#include "astro/moon_physical.h"
 #include "astro/nutation.h"
 #include "astro/planet_stepper.h"
+#include "astro/series_terms.h"
 #include "astro/vector_trig.h"
 
 namespace astro {
@@ -34,12 +37,14 @@ class SeriesStepper {
   // For the step in Julian centuries.
   explicit SeriesStepper(double stepT, vector_trig::Path path = vector_trig::Best());
 
-  // MoonArguments(T), Nutation(T) and MoonPosition(T, arguments) for T about one step after the
-  // instant before; the same bits where the instant is seeded.
+  // MoonArguments(T), Nutation(T), MoonPosition(T, arguments) and PhysicalLibration(T,
+  // arguments) for T about one step after the instant before; the same bits where the instant
+  // is seeded.
   struct Series {
     FundamentalArguments Arguments;
     NutationAngles Nutation;
     SphericalPosition Moon;
+    PhysicalLibrations Physical;
   };
   Series At(double T);
 
@@ -78,7 +83,13 @@ class SeriesStepper {
   double stepT_;
   vector_trig::Path path_;
   bool usable_;
-  TurnedAngles moon_, nutation_;
+  TurnedAngles moon_, nutation_, libration_;
+  // Each physical libration term's place among the turned ones, or -1 - k for the k-th of
+  // those with an argument of their own (which argument: ownArgument_, sine or cosine:
+  // ownQuarters_, -1 for a slot unused).
+  std::int32_t librationAt_[series_terms::LibrationTermCount] = {};
+  std::int32_t ownArgument_[vector_trig::Width] = {};
+  std::int32_t ownQuarters_[vector_trig::Width] = {-1, -1, -1, -1, -1, -1, -1, -1};
   double seedT_ = 0;
   // At the seed: the Moon's D, M, M', F (reduced, as MoonArguments has them) and the
   // nutation's five arguments, and their first and second differences over the step.

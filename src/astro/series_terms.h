@@ -3,10 +3,12 @@
 // instant to the next, series_stepper.h).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
 #include "astro/moon.h"
+#include "astro/moon_physical.h"
 #include "astro/nutation.h"
 #include "astro/vector_trig.h"
 
@@ -47,5 +49,24 @@ inline constexpr std::size_t NutationPaddedSize =
 void NutationArguments(double T, double (&arguments)[5]);
 // The nutation from the batch of sines of T.
 NutationAngles NutationOfSines(double T, const double* sines);
+
+// The physical librations' batch: one value for each term, its sine or its cosine.
+inline constexpr std::size_t LibrationTermCount = 42;
+inline constexpr std::int32_t LibrationBlocks =
+    (LibrationTermCount + vector_trig::Width - 1) / vector_trig::Width;
+inline constexpr std::size_t LibrationPaddedSize =
+    static_cast<std::size_t>(LibrationBlocks) * vector_trig::Width;
+// A term's argument: the multiples of D, M, M', F, or an argument of its own (Own: 0 none, 1
+// K1, 2 K2, 3 Omega); whether the batch takes its cosine.
+struct LibrationArgument {
+  std::int32_t D = 0, M = 0, MPrime = 0, F = 0, Own = 0;
+  bool Cosine = false;
+};
+extern const std::array<LibrationArgument, LibrationTermCount> LibrationArguments;
+// The arguments of their own, in the order of Own: K1, K2, Omega.
+void LibrationOwnArguments(double T, const FundamentalArguments& arguments, double (&own)[3]);
+// The physical librations from the batch of T.
+PhysicalLibrations PhysicalLibrationOfSines(const FundamentalArguments& arguments,
+                                            const double* sines);
 
 }  // namespace astro::series_terms

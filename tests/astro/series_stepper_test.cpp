@@ -15,6 +15,7 @@
 
 #include "astro/calendar.h"
 #include "astro/moon.h"
+#include "astro/moon_physical.h"
 #include "astro/nutation.h"
 
 namespace {
@@ -27,19 +28,21 @@ bool Same(double a, double b) {
 }
 
 bool SameBits(const SeriesStepper::Series& s, const FundamentalArguments& a,
-              const NutationAngles& n, const SphericalPosition& m) {
+              const NutationAngles& n, const SphericalPosition& m, const PhysicalLibrations& p) {
   return Same(s.Arguments.D, a.D) && Same(s.Arguments.M, a.M) &&
          Same(s.Arguments.MPrime, a.MPrime) && Same(s.Arguments.F, a.F) &&
          Same(s.Arguments.Omega, a.Omega) && Same(s.Arguments.E, a.E) &&
          Same(s.Nutation.Longitude, n.Longitude) && Same(s.Nutation.Obliquity, n.Obliquity) &&
          Same(s.Moon.Longitude, m.Longitude) && Same(s.Moon.Latitude, m.Latitude) &&
-         Same(s.Moon.Distance, m.Distance);
+         Same(s.Moon.Distance, m.Distance) && Same(s.Physical.Rho, p.Rho) &&
+         Same(s.Physical.Sigma, p.Sigma) && Same(s.Physical.Tau, p.Tau);
 }
 
 // A few units in the last place of the terms' sums: the Moon's longitude and latitude in
 // radians (the table's last digit, 1e-6 degree, is 1.7e-8 rad), its distance in km, the
-// nutation in radians (its terms are below 1e-4 rad).
+// nutation and the physical librations in radians.
 constexpr double AllowedAngle = 2e-13, AllowedDistance = 5e-8, AllowedNutation = 5e-16;
+constexpr double AllowedPhysical = 2e-15;
 
 struct Case {
   double firstJd, stepDays;
@@ -66,7 +69,7 @@ TEST(SeriesStepper, TurnedTermsFollowTheSeriesOnEveryPath) {
       SCOPED_TRACE(std::string(vector_trig::Name(path)) + " from " + std::to_string(c.firstJd) +
                    " step " + std::to_string(c.stepDays));
       SeriesStepper stepper(c.stepDays / 36525, path);
-      double worst[3] = {0, 0, 0};
+      double worst[4] = {0, 0, 0, 0};
       int seeds = 0;
       for (int i = 0; i < c.rows; ++i) {
         const double T = JulianCenturies(c.firstJd + i * c.stepDays);  // as the table's rows
@@ -76,12 +79,13 @@ TEST(SeriesStepper, TurnedTermsFollowTheSeriesOnEveryPath) {
         const FundamentalArguments a = MoonArguments(T);
         const NutationAngles n = Nutation(T);
         const SphericalPosition m = MoonPosition(T, a);
+        const PhysicalLibrations p = PhysicalLibration(T, a);
         if (i % SeriesStepper::ReseedSteps == 0 && c.seeds != 0) {
           EXPECT_TRUE(stepper.LastSeeded()) << i;
         }
         if (stepper.LastSeeded() || c.seeds == 0) {
           seeds += stepper.LastSeeded();
-          ASSERT_TRUE(SameBits(got, a, n, m)) << "afresh at row " << i;
+          ASSERT_TRUE(SameBits(got, a, n, m, p)) << "afresh at row " << i;
         }
         // The arguments are always those of the instant.
         ASSERT_TRUE(Same(got.Arguments.MPrime, a.MPrime) && Same(got.Arguments.E, a.E));
@@ -91,9 +95,13 @@ TEST(SeriesStepper, TurnedTermsFollowTheSeriesOnEveryPath) {
         worst[1] = std::max(worst[1], std::fabs(got.Moon.Distance - m.Distance));
         worst[2] = std::max({worst[2], std::fabs(got.Nutation.Longitude - n.Longitude),
                              std::fabs(got.Nutation.Obliquity - n.Obliquity)});
+        worst[3] = std::max({worst[3], std::fabs(got.Physical.Rho - p.Rho),
+                             std::fabs(got.Physical.Sigma - p.Sigma),
+                             std::fabs(got.Physical.Tau - p.Tau)});
         ASSERT_LE(worst[0], AllowedAngle) << "row " << i;
         ASSERT_LE(worst[1], AllowedDistance) << "row " << i;
         ASSERT_LE(worst[2], AllowedNutation) << "row " << i;
+        ASSERT_LE(worst[3], AllowedPhysical) << "row " << i;
       }
       const int span = SeriesStepper::ReseedSteps;
       if (c.seeds == every) {
@@ -104,9 +112,9 @@ TEST(SeriesStepper, TurnedTermsFollowTheSeriesOnEveryPath) {
       } else {
         EXPECT_EQ(seeds, c.seeds);
       }
-      char text[80];
-      std::snprintf(text, sizeof text, "%.3g rad, %.3g km, %.3g rad", worst[0], worst[1],
-                    worst[2]);
+      char text[96];
+      std::snprintf(text, sizeof text, "%.3g rad, %.3g km, %.3g rad, %.3g rad", worst[0],
+                    worst[1], worst[2], worst[3]);
       RecordProperty(std::string("worst ") + vector_trig::Name(path) + " " +
                          std::to_string(c.firstJd) + " " + std::to_string(c.stepDays),
                      text);
@@ -128,7 +136,7 @@ TEST(SeriesStepper, AnInstantOffTheStepIsTakenAfresh) {
     const SeriesStepper::Series got = stepper.At(T);
     EXPECT_TRUE(stepper.LastSeeded()) << T;
     const FundamentalArguments a = MoonArguments(T);
-    EXPECT_TRUE(SameBits(got, a, Nutation(T), MoonPosition(T, a))) << T;
+    EXPECT_TRUE(SameBits(got, a, Nutation(T), MoonPosition(T, a), PhysicalLibration(T, a))) << T;
   }
   // And turned again from there; SeedAtNext makes the next one a seed.
   stepper.At(T0 + 4 * step + 1.0 / 86400 / 36525);
