@@ -1,5 +1,7 @@
 #include "astro/libration.h"
 
+#include <cmath>
+
 #include "astro/moon.h"
 #include "astro/nutation.h"
 #include "astro/obliquity.h"
@@ -18,23 +20,41 @@ namespace {
 constexpr std::int32_t Earth = 3;
 }  // namespace
 
-GeocentricMoon GeocentricMoonAt(double T) {
-  GeocentricMoon g;
+namespace {
+
+EphemerisContext ContextAt(double T) {
   const double eps0 = MeanObliquityLaskar(T);
   const NutationAngles n = Nutation(T);
-  g.Context = EphemerisContextAt(T, eps0, n.Longitude, n.Obliquity);
+  return EphemerisContextAt(T, eps0, n.Longitude, n.Obliquity);
+}
+
+}  // namespace
+
+GeocentricMoon GeocentricMoonAt(double T) {
+  GeocentricMoon g;
+  g.Context = ContextAt(T);
   g.Place = MoonPosition(T, g.Context.Arguments);
   g.Orientation = MoonOrientationAt(g.Place, g.Context);
   return g;
 }
 
-GeocentricMoon GeocentricMoonAt(double T, SeriesStepper& series) {
-  GeocentricMoon g;
+namespace {
+
+// The context from the stepper's series, and its Moon.
+EphemerisContext SteppedContextAt(double T, SeriesStepper& series,
+                                  SphericalPosition* moon = nullptr) {
   const double eps0 = MeanObliquityLaskar(T);
   const SeriesStepper::Series s = series.At(T);
-  g.Context = EphemerisContextAt(T, eps0, s.Nutation.Longitude, s.Nutation.Obliquity, s.Arguments,
-                                 s.Physical);
-  g.Place = s.Moon;
+  if (moon != nullptr) *moon = s.Moon;
+  return EphemerisContextAt(T, eps0, s.Nutation.Longitude, s.Nutation.Obliquity, s.Arguments,
+                            s.Physical);
+}
+
+}  // namespace
+
+GeocentricMoon GeocentricMoonAt(double T, SeriesStepper& series) {
+  GeocentricMoon g;
+  g.Context = SteppedContextAt(T, series, &g.Place);
   g.Orientation = MoonOrientationAt(g.Place, g.Context);
   return g;
 }
@@ -51,9 +71,20 @@ Libration LibrationOf(const GeocentricMoon& g, const SphericalPosition& sun,
 }
 
 DisplayInstant InstantWithSun(double T, double poleObliquityT, const SphericalPosition& sun,
-                              bool sunOnTheMoon, SeriesStepper* series = nullptr) {
+                              bool sunOnTheMoon, double carryDt = 0,
+                              SeriesStepper* series = nullptr) {
   DisplayInstant d;
-  d.Geocentric = series != nullptr ? GeocentricMoonAt(T, *series) : GeocentricMoonAt(T);
+  if (carryDt != 0 && std::fabs(carryDt) <= CarriedMoonLimit) {
+    // GeocentricMoonAt's steps, the Moon's place from the carrying sums (the same bits).
+    GeocentricMoon& g = d.Geocentric;
+    g.Context = series != nullptr ? SteppedContextAt(T, *series) : ContextAt(T);
+    d.Carried = MoonPositionCarried(T, g.Context.Arguments, carryDt);
+    d.CarriedDt = carryDt;
+    g.Place = d.Carried->Now;
+    g.Orientation = MoonOrientationAt(g.Place, g.Context);
+  } else {
+    d.Geocentric = series != nullptr ? GeocentricMoonAt(T, *series) : GeocentricMoonAt(T);
+  }
   d.Sun = sun;
   d.Moon = LibrationOf(d.Geocentric, sun, sunOnTheMoon);
   d.Pole = PoleDirection(d.Moon.Ephemeris, d.Moon.RightAscension, d.Moon.Declination,
@@ -85,13 +116,13 @@ DisplayInstant DisplayInstantAt(double T, double poleObliquityT, const PlanetTer
 }
 
 DisplayInstant DisplayInstantAt(double T, double poleObliquityT, PlanetStepper& earth,
-                                bool sunOnTheMoon) {
-  return InstantWithSun(T, poleObliquityT, earth.SunAt(T), sunOnTheMoon);
+                                bool sunOnTheMoon, double carryDt) {
+  return InstantWithSun(T, poleObliquityT, earth.SunAt(T), sunOnTheMoon, carryDt);
 }
 
 DisplayInstant DisplayInstantAt(double T, double poleObliquityT, PlanetStepper& earth,
-                                SeriesStepper& series, bool sunOnTheMoon) {
-  return InstantWithSun(T, poleObliquityT, earth.SunAt(T), sunOnTheMoon, &series);
+                                SeriesStepper& series, bool sunOnTheMoon, double carryDt) {
+  return InstantWithSun(T, poleObliquityT, earth.SunAt(T), sunOnTheMoon, carryDt, &series);
 }
 
 DisplayInstant DisplayInstantAt(double T, double poleObliquityT, const std::string& directory) {
