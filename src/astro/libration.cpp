@@ -41,11 +41,13 @@ GeocentricMoon GeocentricMoonAt(double T) {
 namespace {
 
 // The context from the stepper's series, and its Moon.
-EphemerisContext SteppedContextAt(double T, SeriesStepper& series,
-                                  SphericalPosition* moon = nullptr) {
+EphemerisContext SteppedContextAt(double T, SeriesStepper& series, SphericalPosition& moon,
+                                  double carryDt = 0,
+                                  std::optional<CarriedMoon>* carried = nullptr) {
   const double eps0 = MeanObliquityLaskar(T);
-  const SeriesStepper::Series s = series.At(T);
-  if (moon != nullptr) *moon = s.Moon;
+  SeriesStepper::Series s = series.At(T, carryDt);
+  moon = s.Moon;
+  if (carried != nullptr) *carried = s.Carried;
   return EphemerisContextAt(T, eps0, s.Nutation.Longitude, s.Nutation.Obliquity, s.Arguments,
                             s.Physical);
 }
@@ -54,7 +56,7 @@ EphemerisContext SteppedContextAt(double T, SeriesStepper& series,
 
 GeocentricMoon GeocentricMoonAt(double T, SeriesStepper& series) {
   GeocentricMoon g;
-  g.Context = SteppedContextAt(T, series, &g.Place);
+  g.Context = SteppedContextAt(T, series, g.Place);
   g.Orientation = MoonOrientationAt(g.Place, g.Context);
   return g;
 }
@@ -77,8 +79,12 @@ DisplayInstant InstantWithSun(double T, double poleObliquityT, const SphericalPo
   if (carryDt != 0 && std::fabs(carryDt) <= CarriedMoonLimit) {
     // GeocentricMoonAt's steps, the Moon's place from the carrying sums (the same bits).
     GeocentricMoon& g = d.Geocentric;
-    g.Context = series != nullptr ? SteppedContextAt(T, *series) : ContextAt(T);
-    d.Carried = MoonPositionCarried(T, g.Context.Arguments, carryDt);
+    if (series != nullptr) {
+      g.Context = SteppedContextAt(T, *series, g.Place, carryDt, &d.Carried);
+    } else {
+      g.Context = ContextAt(T);
+      d.Carried = MoonPositionCarried(T, g.Context.Arguments, carryDt);
+    }
     d.CarriedDt = carryDt;
     g.Place = d.Carried->Now;
     g.Orientation = MoonOrientationAt(g.Place, g.Context);

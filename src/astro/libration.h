@@ -88,7 +88,7 @@ DisplayInstant DisplayInstantAt(double T, double poleObliquityT, const PlanetTer
 DisplayInstant DisplayInstantAt(double T, double poleObliquityT, PlanetStepper& earth,
                                 bool sunOnTheMoon = true, double carryDt = 0);
 // The same with the Moon's, the nutation's and the physical librations' series turned on as
-// well (the carried Moon summed afresh).
+// well.
 DisplayInstant DisplayInstantAt(double T, double poleObliquityT, PlanetStepper& earth,
                                 SeriesStepper& series, bool sunOnTheMoon = true,
                                 double carryDt = 0);

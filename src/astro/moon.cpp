@@ -348,22 +348,12 @@ SphericalPosition MoonPosition(double T, const FundamentalArguments& args, bool 
   return PlaceOf(SumsOf(sines, args.E, distance), lPrime, distance);
 }
 
-CarriedMoon MoonPositionCarried(double T, const FundamentalArguments& args, double dT) {
+namespace {
+
+// MoonPositionCarried from the carried batch of T.
+CarriedMoon CarriedOfSines(double T, const FundamentalArguments& args, double lPrime,
+                           const double* sines, double dT) {
   CarriedMoon r;
-  const double lPrime = Argument(5, T);
-  const double a1 = PlanetaryArgument(119.75, 131.849, T);
-  const double a2 = PlanetaryArgument(53.09, 479264.29, T);
-  const double a3 = PlanetaryArgument(313.45, 481266.484, T);
-  alignas(64) double x[CarriedPaddedSize] = {};
-  for (std::size_t i = 0; i < TermCount; ++i) {
-    x[i] = x[DistanceAt + i] = TermArgument(LongitudeDistanceTerms[i], args);
-    x[LatitudeAt + i] = x[CompanionAt + i] = TermArgument(LatitudeTerms[i], args);
-  }
-  PutAdditive(x + AdditiveAt, lPrime, a1, a2, a3, args);
-  for (std::size_t i = 0; i < AdditiveCount; ++i)
-    x[CompanionAt + TermCount + i] = x[AdditiveAt + i];
-  alignas(64) double sines[CarriedPaddedSize];
-  vector_trig::QuarterSines(x, CarriedQuarters.data(), CarriedBlocks, sines);
   const Sums now = SumsOf(sines, args.E, true);
   r.Now = PlaceOf(now, lPrime, true);
 
@@ -403,6 +393,26 @@ CarriedMoon MoonPositionCarried(double T, const FundamentalArguments& args, doub
   return r;
 }
 
+}  // namespace
+
+CarriedMoon MoonPositionCarried(double T, const FundamentalArguments& args, double dT) {
+  const double lPrime = Argument(5, T);
+  const double a1 = PlanetaryArgument(119.75, 131.849, T);
+  const double a2 = PlanetaryArgument(53.09, 479264.29, T);
+  const double a3 = PlanetaryArgument(313.45, 481266.484, T);
+  alignas(64) double x[CarriedPaddedSize] = {};
+  for (std::size_t i = 0; i < TermCount; ++i) {
+    x[i] = x[DistanceAt + i] = TermArgument(LongitudeDistanceTerms[i], args);
+    x[LatitudeAt + i] = x[CompanionAt + i] = TermArgument(LatitudeTerms[i], args);
+  }
+  PutAdditive(x + AdditiveAt, lPrime, a1, a2, a3, args);
+  for (std::size_t i = 0; i < AdditiveCount; ++i)
+    x[CompanionAt + TermCount + i] = x[AdditiveAt + i];
+  alignas(64) double sines[CarriedPaddedSize];
+  vector_trig::QuarterSines(x, CarriedQuarters.data(), CarriedBlocks, sines);
+  return CarriedOfSines(T, args, lPrime, sines, dT);
+}
+
 namespace series_terms {
 
 double MoonMeanLongitude(double T) {
@@ -419,6 +429,14 @@ void MoonAdditiveArguments(double T, const FundamentalArguments& args, double lP
 SphericalPosition MoonPositionOfSines(const FundamentalArguments& args, double lPrime,
                                       const double* sines, bool distance) {
   return PlaceOf(SumsOf(sines, args.E, distance), lPrime, distance);
+}
+
+static_assert(MoonCompanionAt == CompanionAt && MoonCarriedPaddedSize == CarriedPaddedSize,
+              "the carried batch's layout as series_terms.h gives it");
+
+CarriedMoon MoonCarriedOfSines(double T, const FundamentalArguments& args, double lPrime,
+                               const double* sines, double dT) {
+  return CarriedOfSines(T, args, lPrime, sines, dT);
 }
 
 }  // namespace series_terms

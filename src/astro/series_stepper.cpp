@@ -179,11 +179,16 @@ SeriesStepper::SeriesStepper(double stepT, vector_trig::Path path)
   }
 }
 
-SeriesStepper::Series SeriesStepper::Seed(double T) {
+SeriesStepper::Series SeriesStepper::Seed(double T, double carryDt) {
   Series s;
   s.Arguments = MoonArguments(T);
   s.Nutation = Nutation(T);
-  s.Moon = MoonPosition(T, s.Arguments);
+  if (carryDt != 0) {
+    s.Carried = MoonPositionCarried(T, s.Arguments, carryDt);
+    s.Moon = s.Carried->Now;
+  } else {
+    s.Moon = MoonPosition(T, s.Arguments);
+  }
   s.Physical = PhysicalLibration(T, s.Arguments);
   if (!usable_) {
     steps_ = -1;
@@ -234,11 +239,11 @@ SeriesStepper::Series SeriesStepper::Seed(double T) {
   return s;
 }
 
-SeriesStepper::Series SeriesStepper::At(double T) {
-  if (!usable_ || steps_ < 0 || steps_ + 1 >= ReseedSteps) return Seed(T);
+SeriesStepper::Series SeriesStepper::At(double T, double carryDt) {
+  if (!usable_ || steps_ < 0 || steps_ + 1 >= ReseedSteps) return Seed(T, carryDt);
   const std::int32_t n = steps_ + 1;
   const double shift = T - (seedT_ + n * stepT_);
-  if (!(std::fabs(shift) <= ShiftLimit * std::fabs(stepT_))) return Seed(T);
+  if (!(std::fabs(shift) <= ShiftLimit * std::fabs(stepT_))) return Seed(T, carryDt);
 
   Series s;
   s.Arguments = MoonArguments(T);
@@ -258,7 +263,7 @@ SeriesStepper::Series SeriesStepper::At(double T) {
   }
   if (!(moon_.Bound(moonRest) <= RemainderLimit) ||
       !(nutation_.Bound(nutationRest) <= RemainderLimit)) {
-    return Seed(T);
+    return Seed(T, carryDt);
   }
   moon_.Turn(moonRest, path_);
   nutation_.Turn(nutationRest, path_);
@@ -266,18 +271,32 @@ SeriesStepper::Series SeriesStepper::At(double T) {
   steps_ = n;
 
   // The Moon's batch: the terms' sines and the longitude terms' cosines turned, the eight
-  // additive terms from their own sines.
-  alignas(64) double batch[MoonPaddedSize];
+  // additive terms from their own sines; for a carry the latitude terms' cosines and the
+  // additive terms' other quarter as well.
+  alignas(64) double batch[MoonCarriedPaddedSize];
   std::copy(moon_.Sines(), moon_.Sines() + MoonAngles, batch);
   std::copy(moon_.Cosines(), moon_.Cosines() + MoonTermCount, batch + MoonDistanceAt);
   const double lPrime = MoonMeanLongitude(T);
-  alignas(64) double additive[vector_trig::Width];
   static_assert(MoonAdditiveCount == vector_trig::Width, "the additive terms make one block");
+  alignas(64) double additive[2 * vector_trig::Width];
   MoonAdditiveArguments(T, s.Arguments, lPrime, additive);
-  alignas(64) static constexpr double AdditiveQuarters[vector_trig::Width] = {0, 0, 0, 0,
-                                                                              0, 0, 0, 1};
-  vector_trig::QuarterSines(additive, AdditiveQuarters, 1, path_, batch + MoonAdditiveAt);
-  s.Moon = MoonPositionOfSines(s.Arguments, lPrime, batch, true);
+  std::copy(additive, additive + vector_trig::Width, additive + vector_trig::Width);
+  alignas(64) static constexpr double AdditiveQuarters[2 * vector_trig::Width] = {
+      0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 0};
+  alignas(64) double additiveSines[2 * vector_trig::Width];
+  vector_trig::QuarterSines(additive, AdditiveQuarters, carryDt != 0 ? 2 : 1, path_,
+                            additiveSines);
+  std::copy(additiveSines, additiveSines + vector_trig::Width, batch + MoonAdditiveAt);
+  if (carryDt != 0) {
+    std::copy(moon_.Cosines() + MoonLatitudeAt, moon_.Cosines() + MoonAngles,
+              batch + MoonCompanionAt);
+    std::copy(additiveSines + vector_trig::Width, additiveSines + 2 * vector_trig::Width,
+              batch + MoonCompanionAt + MoonTermCount);
+    s.Carried = MoonCarriedOfSines(T, s.Arguments, lPrime, batch, carryDt);
+    s.Moon = s.Carried->Now;
+  } else {
+    s.Moon = MoonPositionOfSines(s.Arguments, lPrime, batch, true);
+  }
 
   alignas(64) double nutationBatch[NutationPaddedSize];
   std::copy(nutation_.Sines(), nutation_.Sines() + NutationAngleCount, nutationBatch);

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "astro/moon.h"
@@ -45,8 +46,11 @@ class SeriesStepper {
     NutationAngles Nutation;
     SphericalPosition Moon;
     PhysicalLibrations Physical;
+    // With a carry: MoonPositionCarried(T, arguments, carryDt), whose Now is Moon.
+    std::optional<CarriedMoon> Carried;
   };
-  Series At(double T);
+  // carryDt: 0, or the Julian centuries (at most CarriedMoonLimit) to carry the Moon on by.
+  Series At(double T, double carryDt = 0);
 
   // Makes the next At seed afresh (the table at fixed row numbers).
   void SeedAtNext() { steps_ = -1; }
@@ -78,7 +82,7 @@ class SeriesStepper {
   };
 
  private:
-  Series Seed(double T);
+  Series Seed(double T, double carryDt);
 
   double stepT_;
   vector_trig::Path path_;

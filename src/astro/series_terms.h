@@ -37,6 +37,16 @@ void MoonAdditiveArguments(double T, const FundamentalArguments& arguments, doub
 SphericalPosition MoonPositionOfSines(const FundamentalArguments& arguments, double lPrime,
                                       const double* sines, bool distance);
 
+// The carried Moon's batch (MoonPositionCarried): the batch above, then the latitude terms'
+// cosines, then the additive terms' other quarter (cosines, and the sine of F).
+inline constexpr std::size_t MoonCompanionAt = MoonBatchSize;
+inline constexpr std::size_t MoonCarriedPaddedSize =
+    (MoonCompanionAt + MoonTermCount + MoonAdditiveCount + vector_trig::Width - 1) /
+    vector_trig::Width * vector_trig::Width;
+// MoonPositionCarried(T, arguments, dT) from the carried batch of sines of T.
+CarriedMoon MoonCarriedOfSines(double T, const FundamentalArguments& arguments, double lPrime,
+                               const double* sines, double dT);
+
 // The nutation's batch: the sines of its terms' arguments and of Omega, then their cosines.
 inline constexpr std::size_t NutationTermCount = 62;
 inline constexpr std::size_t NutationBatchHalf = NutationTermCount + 1;

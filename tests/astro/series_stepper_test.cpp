@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "astro/calendar.h"
 #include "astro/moon.h"
@@ -120,6 +121,45 @@ TEST(SeriesStepper, TurnedTermsFollowTheSeriesOnEveryPath) {
                      text);
     }
   }
+}
+
+TEST(SeriesStepper, TheCarriedMoonFollowsTheBatchOfItsInstant) {
+  bool turned = false;
+  for (const Path path : {Path::Plain, Path::Avx2, Path::Avx512}) {
+    if (!vector_trig::Supported(path)) continue;
+    for (const double step : {1.0, 0.0731, 30.0}) {
+      for (const double carry : {69.2, -250.0}) {
+        SCOPED_TRACE(std::string(vector_trig::Name(path)) + " step " + std::to_string(step) +
+                     " carry " + std::to_string(carry));
+        SeriesStepper stepper(step / 36525, path);
+        const double dT = carry / 86400 / 36525;
+        for (int i = 0; i < 150; ++i) {
+          const double T = JulianCenturies(2440000.5 + i * step);
+          const SeriesStepper::Series got = stepper.At(T, dT);
+          const CarriedMoon expected = MoonPositionCarried(T, MoonArguments(T), dT);
+          ASSERT_TRUE(got.Carried.has_value());
+          const CarriedMoon& c = *got.Carried;
+          EXPECT_TRUE(Same(c.Now.Longitude, got.Moon.Longitude) &&
+                      Same(c.Now.Distance, got.Moon.Distance));
+          if (stepper.LastSeeded()) {
+            ASSERT_TRUE(Same(c.Now.Longitude, expected.Now.Longitude) &&
+                        Same(c.Later.Longitude, expected.Later.Longitude) &&
+                        Same(c.Later.Latitude, expected.Later.Latitude) &&
+                        Same(c.Later.Distance, expected.Later.Distance))
+                << "afresh at row " << i;
+          } else {
+            turned = true;
+          }
+          for (const auto& [a, b] : {std::pair{c.Now, expected.Now}, {c.Later, expected.Later}}) {
+            ASSERT_NEAR(a.Longitude, b.Longitude, AllowedAngle) << "row " << i;
+            ASSERT_NEAR(a.Latitude, b.Latitude, AllowedAngle) << "row " << i;
+            ASSERT_NEAR(a.Distance, b.Distance, AllowedDistance) << "row " << i;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(turned);
 }
 
 TEST(SeriesStepper, AnInstantOffTheStepIsTakenAfresh) {
