@@ -10,7 +10,6 @@
 #include "astro/angles.h"
 #include "astro/calendar.h"
 #include "astro/libration.h"
-#include "astro/planet_stepper.h"
 #include "astro/planets.h"
 
 namespace app {
@@ -31,10 +30,8 @@ struct BatchState {
   // that instant for the whole batch.
   double PoleObliquityT = 0;
   std::int64_t StartedMs = 0;  // on the monotonic clock
-  // The Sun's terms turned on from step to step (made when the batch starts, for the terms the
-  // batch reads), in place of a sine for each term at each step.
-  std::shared_ptr<astro::PlanetStepper> Sun;
-  // The Moon's, the nutation's and the physical librations' terms turned on likewise.
+  // The Moon's, the nutation's and the physical librations' terms turned on from step to step
+  // (made when the batch starts), in place of a sine for each term at each step.
   std::shared_ptr<astro::SeriesStepper> Series;
 };
 

@@ -137,6 +137,32 @@ DisplayInstant DisplayInstantAt(double T, double poleObliquityT, const std::stri
 
 namespace {
 
+PlotInstant PlotOf(const GeocentricMoon& g, double poleObliquityT) {
+  // The ephemeris' librations and position angle are the orientation's, which the pole takes.
+  EphemerisResult e;
+  e.LibrationL = g.Orientation.LibrationL;
+  e.LibrationB = g.Orientation.LibrationB;
+  e.PositionAngle = g.Orientation.PositionAngle;
+  PlotInstant p;
+  p.LibrationL = e.LibrationL;
+  p.LibrationB = e.LibrationB;
+  p.Pole = PoleDirection(e, g.Orientation.RightAscension, g.Orientation.Declination,
+                         EclipticRotation(poleObliquityT));
+  return p;
+}
+
+}  // namespace
+
+PlotInstant PlotInstantAt(double T, double poleObliquityT) {
+  return PlotOf(GeocentricMoonAt(T), poleObliquityT);
+}
+
+PlotInstant PlotInstantAt(double T, double poleObliquityT, SeriesStepper& series) {
+  return PlotOf(GeocentricMoonAt(T, series), poleObliquityT);
+}
+
+namespace {
+
 // The rotations about the x, y and z axes by the angle of sine s and cosine c, as RotationX, Y
 // and Z make them.
 Matrix3 AboutX(double s, double c) {
