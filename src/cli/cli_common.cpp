@@ -542,10 +542,17 @@ char* PutFixed6(char* p, char* end, double v) {
   }
   p = std::to_chars(p, end, whole).ptr;
   *p++ = '.';
-  for (int k = 5; k >= 0; --k) {
-    p[k] = static_cast<char>('0' + decimals % 10);
-    decimals /= 10;
-  }
+  // The six decimals as three pairs of digits worked out side by side, not one digit after
+  // the other.
+  static constexpr char Pairs[201] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  const std::uint32_t first = decimals / 10000, second = decimals / 100 % 100,
+                      third = decimals % 100;
+  std::memcpy(p, Pairs + 2 * first, 2);
+  std::memcpy(p + 2, Pairs + 2 * second, 2);
+  std::memcpy(p + 4, Pairs + 2 * third, 2);
   p += 6;
   *p++ = ',';
   return p;
