@@ -35,6 +35,7 @@ void PlanetStepper::Seed(double tau) {
   vector_trig::QuarterSines(angles_.data(), quarters_.data(), 2 * blocks_, path_, now_.data());
   seedTau_ = tau;
   steps_ = 0;
+  aheadRows_ = aheadUsed_ = 0;
 }
 
 SphericalPosition PlanetStepper::At(double T) {
@@ -55,11 +56,20 @@ SphericalPosition PlanetStepper::At(double T) {
     return PlanetHeliocentric(terms_, T, path_);
   }
   ++steps_;
-  const std::size_t n = static_cast<std::size_t>(blocks_) * vector_trig::Width;
+  if (aheadUsed_ >= aheadRows_) {
+    // This row and the next few up to the next seed, each term read once for all of them.
+    const std::size_t n = static_cast<std::size_t>(blocks_) * vector_trig::Width;
+    aheadRows_ = std::min(vector_trig::MaxStepRows, ReseedSteps - steps_);
+    aheadUsed_ = 0;
+    vector_trig::SeriesStepRows(terms_.Amplitudes.data(), terms_.Frequencies.data(),
+                                step_.data(), step_.data() + n, now_.data(), now_.data() + n,
+                                terms_.Ends.data(), blocks_, terms_.Lanes, aheadRows_, path_,
+                                aheadSums_[0], aheadRates_[0]);
+  }
   double sums[SeriesPerBody];
-  vector_trig::SeriesStepSums(terms_.Amplitudes.data(), terms_.Frequencies.data(), step_.data(),
-                              step_.data() + n, now_.data(), now_.data() + n, terms_.Ends.data(),
-                              blocks_, terms_.Lanes, shift, path_, sums);
+  for (int s = 0; s < SeriesPerBody; ++s)
+    sums[s] = aheadSums_[aheadUsed_][s] - shift * aheadRates_[aheadUsed_][s];
+  ++aheadUsed_;
   return CombineSeries(sums, tau);
 }
 

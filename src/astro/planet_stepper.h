@@ -3,7 +3,8 @@
 // of its step (cosine and sine of the step worked out once), and summed with four
 // multiplications and two additions a term instead of a sine; every ReseedSteps instants, and
 // whenever an instant is not the step after the one before, the terms are seeded afresh from
-// their sines, which gives PlanetHeliocentric's bits at that instant. Between seeds the places
+// their sines, which gives PlanetHeliocentric's bits at that instant. The terms are turned a
+// few rows ahead at a time, each read once for all of them. Between seeds the places
 // differ from PlanetHeliocentric's by a few units in the last place.
 #pragma once
 
@@ -50,6 +51,10 @@ class PlanetStepper {
   std::vector<double> now_;   // of each term's angle at the last instant
   double seedTau_ = 0;
   std::int32_t steps_ = -1;  // since the seed; -1 before the first
+  // The sums of the rows turned on ahead (SeriesStepRows), and how many of them are used.
+  double aheadSums_[vector_trig::MaxStepRows][SeriesPerBody] = {};
+  double aheadRates_[vector_trig::MaxStepRows][SeriesPerBody] = {};
+  std::int32_t aheadRows_ = 0, aheadUsed_ = 0;
   bool usable_ = false;      // the terms and step suit the rotation
 };
 

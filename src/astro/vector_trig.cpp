@@ -17,6 +17,11 @@ namespace astro::vector_trig {
                       const double* stepSin, double* cosines, double* sines,                   \
                       const std::uint8_t* ends, std::int32_t blocks,                           \
                       const std::int8_t (*lanes)[SeriesPerBody], double shift, double* sums);  \
+  void SeriesStepRows(const double* a, const double* c, const double* stepCos,                 \
+                      const double* stepSin, double* cosines, double* sines,                   \
+                      const std::uint8_t* ends, std::int32_t blocks,                           \
+                      const std::int8_t (*lanes)[SeriesPerBody], std::int32_t rows,            \
+                      double* sums, double* rates);                                            \
   void TurnAngles(double* cosines, double* sines, double* stepCos, double* stepSin,            \
                   const double* turnCos, const double* turnSin, const double* multiples,       \
                   std::int32_t count, const double* offsets, std::int32_t blocks,              \
@@ -126,6 +131,25 @@ void SeriesStepSums(const double* a, const double* c, const double* stepCos,
   (void)path;
 #endif
   plain::SeriesStepSums(a, c, stepCos, stepSin, cosines, sines, ends, blocks, lanes, shift, sums);
+}
+
+void SeriesStepRows(const double* a, const double* c, const double* stepCos,
+                    const double* stepSin, double* cosines, double* sines,
+                    const std::uint8_t* ends, std::int32_t blocks,
+                    const std::int8_t (*lanes)[SeriesPerBody], std::int32_t rows, Path path,
+                    double* sums, double* rates) {
+#ifdef LIBRATION_VECTOR_TRIG_X86
+  if (path == Path::Avx512 && Supported(path))
+    return avx512::SeriesStepRows(a, c, stepCos, stepSin, cosines, sines, ends, blocks, lanes,
+                                  rows, sums, rates);
+  if (path == Path::Avx2 && Supported(path))
+    return avx2::SeriesStepRows(a, c, stepCos, stepSin, cosines, sines, ends, blocks, lanes, rows,
+                                sums, rates);
+#else
+  (void)path;
+#endif
+  plain::SeriesStepRows(a, c, stepCos, stepSin, cosines, sines, ends, blocks, lanes, rows, sums,
+                        rates);
 }
 
 void TurnAngles(double* cosines, double* sines, double* stepCos, double* stepSin,

@@ -70,6 +70,17 @@ void SeriesStepSums(const double* a, const double* c, const double* stepCos,
                     const std::uint8_t* ends, std::int32_t blocks,
                     const std::int8_t (*lanes)[SeriesPerBody], double shift, Path path,
                     double* sums);
+// The sums of SeriesStepSums for the next `rows` (1 to MaxStepRows) instants of the run at once,
+// each term read once for all of them: for row r, sums[r * SeriesPerBody + s] is series s's sum
+// of a cos and rates[r * SeriesPerBody + s] its sum of a c sin at the row's turned angle, so
+// that the series at an instant `shift` later than the row's step is sums - shift rates. The
+// pairs are turned on by `rows` steps.
+inline constexpr std::int32_t MaxStepRows = 4;
+void SeriesStepRows(const double* a, const double* c, const double* stepCos,
+                    const double* stepSin, double* cosines, double* sines,
+                    const std::uint8_t* ends, std::int32_t blocks,
+                    const std::int8_t (*lanes)[SeriesPerBody], std::int32_t rows, Path path,
+                    double* sums, double* rates);
 // Angles a step apart whose step changes slowly, for blocks * Width of them: each angle's cosine
 // and sine (cosines, sines) is turned on by its step's (stepCos, stepSin), and the step by its
 // change from one step to the next (turnCos, turnSin); both pairs are kept for the next call.
