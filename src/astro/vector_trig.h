@@ -75,7 +75,6 @@ void SeriesStepSums(const double* a, const double* c, const double* stepCos,
 // of a cos and rates[r * SeriesPerBody + s] its sum of a c sin at the row's turned angle, so
 // that the series at an instant `shift` later than the row's step is sums - shift rates. The
 // pairs are turned on by `rows` steps.
-inline constexpr std::int32_t MaxStepRows = 4;
 void SeriesStepRows(const double* a, const double* c, const double* stepCos,
                     const double* stepSin, double* cosines, double* sines,
                     const std::uint8_t* ends, std::int32_t blocks,

@@ -14,4 +14,7 @@ inline constexpr int LaneCount = 4;
 // C library's sine and cosine instead.
 inline constexpr double ArgumentLimit = 1e6;
 
+// The most rows that SeriesStepRows turns on in one pass.
+inline constexpr int MaxStepRows = 4;
+
 }  // namespace astro::vector_trig
