@@ -20,7 +20,8 @@ void Row(const SurfaceSetup& setup, double dy, std::int32_t first, std::int32_t 
 
 // The kernel's own arc tangent of y[i] / x[i] in the quadrant of (x[i], y[i]) (as atan2) and arc
 // sine of z[i] (z[i] in -1 .. 1), for count values, so that tests can hold them against the C
-// library's.
+// library's. The arc tangent's domain is the disc's: magnitudes below 1e300, x and y not both
+// subnormal (both zero is fine).
 void Arctangents(const double* y, const double* x, std::int32_t count, double* out,
                  common::VectorPath path);
 void Arcsines(const double* z, std::int32_t count, double* out, common::VectorPath path);
