@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "astro/calendar.h"
+#include "astro/delta_t.h"
 #include "astro/libration.h"
 #include "astro/moon.h"
 #include "astro/nutation.h"
 #include "astro/observer_instant.h"
+#include "astro/planet_stepper.h"
 #include "astro/planets.h"
 #include "astro/topocentric.h"
 #include "astro/vector_trig.h"
@@ -92,10 +94,13 @@ BENCHMARK(LibrationAtPreloaded);
 // row's own obliquity and the Sun on the Moon carried to TT (SunOnTheMoonNear); the same with the
 // view from a place at TT added (ObserverInstantNear); and, for comparison, the row as it was
 // before the Sun on the Moon and the view from a place were taken at TT: the display's instant
-// with its own sub-solar point, and that with the topocentric step on the row's values.
+// with its own sub-solar point, and that with the topocentric step on the row's values. The
+// Sun's terms are turned on from one daily row to the next in every case.
 void TableRow(benchmark::State& state) {
   const astro::PlanetTerms earth = astro::ReadEarthTerms();
   const astro::Observer berlin{0.91664, 0.23396, 34};
+  // The Sun's terms turned on from row to row, as the table does.
+  astro::PlanetStepper stepper(earth, 1.0 / 36525);
   const int mode = static_cast<int>(state.range(0));
   const bool observer = mode == 1 || mode == 3, before = mode >= 2;
   state.SetLabel(std::string(observer ? "with --observer" : "geocentric") +
@@ -103,7 +108,10 @@ void TableRow(benchmark::State& state) {
   double T = T0;
   for (auto _ : state) {
     const double jd = 2451545.0 + T * 36525;
-    const astro::DisplayInstant d = astro::DisplayInstantAt(T, T, earth, before);
+    // With a place, the Moon carried on to TT from the row's sums, as the table does.
+    const double carry =
+        observer && !before ? astro::JulianCenturies(astro::TerrestrialTime(jd)) - T : 0.0;
+    const astro::DisplayInstant d = astro::DisplayInstantAt(T, T, stepper, before, carry);
     benchmark::DoNotOptimize(d);
     if (observer && !before) {
       const astro::ObserverInstant seen = astro::ObserverInstantNear(jd, d, berlin, false);

@@ -1,5 +1,7 @@
 #include "astro/libration.h"
 
+#include <cmath>
+
 #include "astro/moon.h"
 #include "astro/nutation.h"
 #include "astro/obliquity.h"
@@ -18,11 +20,19 @@ namespace {
 constexpr std::int32_t Earth = 3;
 }  // namespace
 
-GeocentricMoon GeocentricMoonAt(double T) {
-  GeocentricMoon g;
+namespace {
+
+EphemerisContext ContextAt(double T) {
   const double eps0 = MeanObliquityLaskar(T);
   const NutationAngles n = Nutation(T);
-  g.Context = EphemerisContextAt(T, eps0, n.Longitude, n.Obliquity);
+  return EphemerisContextAt(T, eps0, n.Longitude, n.Obliquity);
+}
+
+}  // namespace
+
+GeocentricMoon GeocentricMoonAt(double T) {
+  GeocentricMoon g;
+  g.Context = ContextAt(T);
   g.Place = MoonPosition(T, g.Context.Arguments);
   g.Orientation = MoonOrientationAt(g.Place, g.Context);
   return g;
@@ -40,9 +50,19 @@ Libration LibrationOf(const GeocentricMoon& g, const SphericalPosition& sun,
 }
 
 DisplayInstant InstantWithSun(double T, double poleObliquityT, const SphericalPosition& sun,
-                              bool sunOnTheMoon) {
+                              bool sunOnTheMoon, double carryDt = 0) {
   DisplayInstant d;
-  d.Geocentric = GeocentricMoonAt(T);
+  if (carryDt != 0 && std::fabs(carryDt) <= CarriedMoonLimit) {
+    // GeocentricMoonAt's steps, the Moon's place from the carrying sums (the same bits).
+    GeocentricMoon& g = d.Geocentric;
+    g.Context = ContextAt(T);
+    d.Carried = MoonPositionCarried(T, g.Context.Arguments, carryDt);
+    d.CarriedDt = carryDt;
+    g.Place = d.Carried->Now;
+    g.Orientation = MoonOrientationAt(g.Place, g.Context);
+  } else {
+    d.Geocentric = GeocentricMoonAt(T);
+  }
   d.Sun = sun;
   d.Moon = LibrationOf(d.Geocentric, sun, sunOnTheMoon);
   d.Pole = PoleDirection(d.Moon.Ephemeris, d.Moon.RightAscension, d.Moon.Declination,
@@ -74,8 +94,8 @@ DisplayInstant DisplayInstantAt(double T, double poleObliquityT, const PlanetTer
 }
 
 DisplayInstant DisplayInstantAt(double T, double poleObliquityT, PlanetStepper& earth,
-                                bool sunOnTheMoon) {
-  return InstantWithSun(T, poleObliquityT, earth.SunAt(T), sunOnTheMoon);
+                                bool sunOnTheMoon, double carryDt) {
+  return InstantWithSun(T, poleObliquityT, earth.SunAt(T), sunOnTheMoon, carryDt);
 }
 
 DisplayInstant DisplayInstantAt(double T, double poleObliquityT, const std::string& directory) {

@@ -7,6 +7,7 @@
 // dynamical time; Delta T is neglected, as the published series for this purpose do.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "astro/angles.h"
@@ -70,13 +71,19 @@ struct DisplayInstant {
   PolePosition Pole;
   GeocentricMoon Geocentric;  // what the view from a place can reuse
   SphericalPosition Sun;      // the Sun's geometric place that the ephemeris took (SunGeocentric)
+  // The Moon's geometric place carried on from the same sums by CarriedDt Julian centuries
+  // (Delta T, for the view at TT), when the instant was asked for it.
+  std::optional<CarriedMoon> Carried;
+  double CarriedDt = 0;
 };
 // Without `sunOnTheMoon` the ephemeris leaves out the sub-solar point and the colongitude (0).
 DisplayInstant DisplayInstantAt(double T, double poleObliquityT, const PlanetTerms& earth,
                                 bool sunOnTheMoon = true);
-// The same with the Sun from a stepper of the Earth's terms, for instants a step apart.
+// The same with the Sun from a stepper of the Earth's terms, for instants a step apart; with
+// `carryDt` (Julian centuries, 0 for none) of at most CarriedMoonLimit, the Moon carried on by
+// it as well, in Carried.
 DisplayInstant DisplayInstantAt(double T, double poleObliquityT, PlanetStepper& earth,
-                                bool sunOnTheMoon = true);
+                                bool sunOnTheMoon = true, double carryDt = 0);
 // The same with the planetary files of `directory` read afresh for this call.
 DisplayInstant DisplayInstantAt(double T, double poleObliquityT,
                                 const std::string& directory = PlanetDataDirectory);

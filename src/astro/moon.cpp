@@ -148,19 +148,11 @@ void MoonPosition(double T, SphericalPosition& position) {
   position = MoonPosition(T, MoonArguments(T));
 }
 
-SphericalPosition MoonPosition(double T, const FundamentalArguments& args, bool distance) {
-  const double lPrime = Argument(5, T);
-  const double a1 = static_cast<double>((119.75 + 131.849 * T) * DegToRad);
-  const double a2 = static_cast<double>((53.09 + 479264.29 * T) * DegToRad);
-  const double a3 = static_cast<double>((313.45 + 481266.484 * T) * DegToRad);
+namespace {
 
-  // Every sine and cosine of the instant in one batch.
-  alignas(64) double x[PaddedSize] = {};
-  for (std::size_t i = 0; i < TermCount; ++i) {
-    x[i] = x[DistanceAt + i] = TermArgument(LongitudeDistanceTerms[i], args);
-    x[LatitudeAt + i] = TermArgument(LatitudeTerms[i], args);
-  }
-  double* additive = x + AdditiveAt;
+// The additive terms' arguments from L', A1, A2, A3 and the mean arguments, into the batch.
+void PutAdditive(double* additive, double lPrime, double a1, double a2, double a3,
+                 const FundamentalArguments& args) {
   additive[0] = a1;
   additive[1] = lPrime - args.F;
   additive[2] = a2;
@@ -169,11 +161,17 @@ SphericalPosition MoonPosition(double T, const FundamentalArguments& args, bool 
   additive[5] = lPrime - args.MPrime;
   additive[6] = lPrime + args.MPrime;
   additive[7] = args.F;
-  alignas(64) double sines[PaddedSize];
-  vector_trig::QuarterSines(x, Quarters.data(), distance ? Blocks : DirectionBlocks, sines);
+}
 
+// The three sums of the periodic terms: longitude and latitude in 1e-6 degree, distance in m.
+struct Sums {
+  double L = 0, B = 0, R = 0;
+};
+
+// The sums from the batch's values (in the batch's order) and E.
+Sums SumsOf(const double* sines, double E, bool distance) {
   // Every term in M carries E, those in 2M its square.
-  const double ePower[3] = {1.0, args.E, args.E * args.E};
+  const double ePower[3] = {1.0, E, E * E};
   auto eFactor = [&](std::int32_t m) { return ePower[m < 0 ? -m : m]; };
   double sumL = 0.0;
   double sumR = 0.0;
@@ -200,15 +198,180 @@ SphericalPosition MoonPosition(double T, const FundamentalArguments& args, bool 
   sumB = sumB + 350.0 * sinA1 * s[7];  // 175 sin(A1 - F) + 175 sin(A1 + F)
   sumB = sumB + 127.0 * s[5];
   sumB = sumB - 115.0 * s[6];
+  return {sumL, sumB, sumR};
+}
 
+// The place from the sums and L'.
+SphericalPosition PlaceOf(const Sums& sums, double lPrime, bool distance) {
   // Not reduced from above: L' is below 2 pi, and the periodic sum may carry it a little past.
   SphericalPosition position;
-  double lambda = static_cast<double>(lPrime + sumL * 1.7453292519943295e-08L);
+  double lambda = static_cast<double>(lPrime + sums.L * 1.7453292519943295e-08L);
   if (lambda < 0.0) lambda = static_cast<double>(lambda + TwoPi);
   position.Longitude = lambda;
-  position.Latitude = static_cast<double>(sumB * 1e-6L * DegToRad);
-  position.Distance = distance ? 385000.56 + sumR * 0.001 : 0.0;
+  position.Latitude = static_cast<double>(sums.B * 1e-6L * DegToRad);
+  position.Distance = distance ? 385000.56 + sums.R * 0.001 : 0.0;
   return position;
+}
+
+double PlanetaryArgument(double constant, double rate, double T) {
+  return static_cast<double>((constant + rate * T) * DegToRad);
+}
+
+// The batch of a carried place: the direction's and the distance's values, then the
+// companions that the direction's values lack: the latitude terms' cosines and the additive
+// terms' other quarter (the longitude terms' cosines are the distance's values).
+constexpr std::size_t CompanionAt = BatchSize;
+constexpr std::size_t CarriedSize = CompanionAt + TermCount + AdditiveCount;
+constexpr std::int32_t CarriedBlocks =
+    (CarriedSize + vector_trig::Width - 1) / vector_trig::Width;
+constexpr std::size_t CarriedPaddedSize =
+    static_cast<std::size_t>(CarriedBlocks) * vector_trig::Width;
+
+constexpr std::array<double, CarriedPaddedSize> CarriedQuarters = [] {
+  std::array<double, CarriedPaddedSize> q{};
+  for (std::size_t i = 0; i < PaddedSize; ++i) q[i] = Quarters[i];
+  for (std::size_t i = 0; i < TermCount; ++i) q[CompanionAt + i] = 1;
+  for (std::size_t i = 0; i < AdditiveCount; ++i)
+    q[CompanionAt + TermCount + i] = 1 - Quarters[AdditiveAt + i];
+  return q;
+}();
+
+// Each term's turn in a Julian century at J2000.0 (radians) times its coefficient, and its
+// square's half times the coefficient, with the power of E that the term carries: a sum's rate
+// is the sum of rate times cosine, its acceleration minus that of half-square times sine.
+struct TermRates {
+  std::array<double, TermCount> Rate{}, HalfSquare{};
+  std::array<std::int32_t, TermCount> PowerOfE{};
+};
+constexpr double TurnOf(std::int32_t d, std::int32_t m, std::int32_t mPrime, std::int32_t f) {
+  const auto rate = [](std::size_t row) {
+    return MoonArgumentPolynomials[row][1] * static_cast<double>(DegToRad);
+  };
+  return d * rate(1) + m * rate(2) + mPrime * rate(3) + f * rate(4);
+}
+template <typename Term, typename Coefficient>
+constexpr TermRates RatesOf(const std::array<Term, TermCount>& terms, Coefficient coefficient) {
+  TermRates r;
+  for (std::size_t i = 0; i < TermCount; ++i) {
+    const Term& t = terms[i];
+    const double turn = TurnOf(t.D, t.M, t.MPrime, t.F);
+    r.Rate[i] = coefficient(t) * turn;
+    r.HalfSquare[i] = coefficient(t) * turn * turn / 2;
+    r.PowerOfE[i] = t.M < 0 ? -t.M : t.M;
+  }
+  return r;
+}
+constexpr TermRates LongitudeRates =
+    RatesOf(LongitudeDistanceTerms, [](const LongitudeDistanceTerm& t) { return 1.0 * t.Longitude; });
+constexpr TermRates DistanceRates =
+    RatesOf(LongitudeDistanceTerms, [](const LongitudeDistanceTerm& t) { return 1.0 * t.Distance; });
+constexpr TermRates LatitudeRates =
+    RatesOf(LatitudeTerms, [](const LatitudeTerm& t) { return 1.0 * t.Latitude; });
+
+// The change of a sum over dT from its terms' values v and derivatives w (the values of the
+// angle a quarter turn on), to the second power of dT. Four partial sums, added at the end.
+double ChangeOfSum(const TermRates& t, const double* v, const double* w, const double (&ePower)[3],
+                   double dT) {
+  double rate[4] = {}, acceleration[4] = {};
+  static_assert(TermCount % 4 == 0, "the terms go four at a time");
+  for (std::size_t i = 0; i < TermCount; i += 4) {
+    for (std::size_t k = 0; k < 4; ++k) {
+      const std::size_t j = i + k;
+      const double e = ePower[t.PowerOfE[j]];
+      rate[k] += e * t.Rate[j] * w[j];
+      acceleration[k] += e * t.HalfSquare[j] * v[j];
+    }
+  }
+  const double r = (rate[0] + rate[1]) + (rate[2] + rate[3]);
+  const double a = (acceleration[0] + acceleration[1]) + (acceleration[2] + acceleration[3]);
+  return (r - a * dT) * dT;
+}
+
+// The rate of row `row` of MoonArgumentPolynomials at T, radians a Julian century.
+double ArgumentRate(std::size_t row, double T) {
+  const QuarticCoefficients& c = MoonArgumentPolynomials[row];
+  return static_cast<double>(((4 * c[4] * T + 3 * c[3]) * T + 2 * c[2]) * T + c[1]) *
+         static_cast<double>(DegToRad);
+}
+
+double Wrapped(double angle) {
+  const double turn = static_cast<double>(TwoPi);
+  return angle < 0 ? angle + turn : (angle >= turn ? angle - turn : angle);
+}
+
+}  // namespace
+
+SphericalPosition MoonPosition(double T, const FundamentalArguments& args, bool distance) {
+  const double lPrime = Argument(5, T);
+  const double a1 = PlanetaryArgument(119.75, 131.849, T);
+  const double a2 = PlanetaryArgument(53.09, 479264.29, T);
+  const double a3 = PlanetaryArgument(313.45, 481266.484, T);
+
+  // Every sine and cosine of the instant in one batch.
+  alignas(64) double x[PaddedSize] = {};
+  for (std::size_t i = 0; i < TermCount; ++i) {
+    x[i] = x[DistanceAt + i] = TermArgument(LongitudeDistanceTerms[i], args);
+    x[LatitudeAt + i] = TermArgument(LatitudeTerms[i], args);
+  }
+  PutAdditive(x + AdditiveAt, lPrime, a1, a2, a3, args);
+  alignas(64) double sines[PaddedSize];
+  vector_trig::QuarterSines(x, Quarters.data(), distance ? Blocks : DirectionBlocks, sines);
+  return PlaceOf(SumsOf(sines, args.E, distance), lPrime, distance);
+}
+
+CarriedMoon MoonPositionCarried(double T, const FundamentalArguments& args, double dT) {
+  CarriedMoon r;
+  const double lPrime = Argument(5, T);
+  const double a1 = PlanetaryArgument(119.75, 131.849, T);
+  const double a2 = PlanetaryArgument(53.09, 479264.29, T);
+  const double a3 = PlanetaryArgument(313.45, 481266.484, T);
+  alignas(64) double x[CarriedPaddedSize] = {};
+  for (std::size_t i = 0; i < TermCount; ++i) {
+    x[i] = x[DistanceAt + i] = TermArgument(LongitudeDistanceTerms[i], args);
+    x[LatitudeAt + i] = x[CompanionAt + i] = TermArgument(LatitudeTerms[i], args);
+  }
+  PutAdditive(x + AdditiveAt, lPrime, a1, a2, a3, args);
+  for (std::size_t i = 0; i < AdditiveCount; ++i)
+    x[CompanionAt + TermCount + i] = x[AdditiveAt + i];
+  alignas(64) double sines[CarriedPaddedSize];
+  vector_trig::QuarterSines(x, CarriedQuarters.data(), CarriedBlocks, sines);
+  const Sums now = SumsOf(sines, args.E, true);
+  r.Now = PlaceOf(now, lPrime, true);
+
+  // The arguments' turns over dT from their rates at T: the higher powers of the polynomials
+  // change the rates by parts in 1e8 a century, nothing over minutes.
+  const double turnF = ArgumentRate(4, T) * dT, turnMPrime = ArgumentRate(3, T) * dT;
+  const double lPrimeShift = ArgumentRate(5, T) * dT;
+
+  // The periodic sums on, E kept at T (its change over minutes moves a term by parts in 1e10);
+  // a cosine's derivative is minus the sine, and a sine's acceleration minus itself.
+  const double ePower[3] = {1.0, args.E, args.E * args.E};
+  alignas(64) double minusSines[TermCount];
+  for (std::size_t i = 0; i < TermCount; ++i) minusSines[i] = -sines[i];
+  Sums changed = now;
+  changed.L += ChangeOfSum(LongitudeRates, sines, sines + DistanceAt, ePower, dT);
+  changed.R += ChangeOfSum(DistanceRates, sines + DistanceAt, minusSines, ePower, dT);
+  changed.B += ChangeOfSum(LatitudeRates, sines + LatitudeAt, sines + CompanionAt, ePower, dT);
+  // The additive terms turned on one by one.
+  const double turn[AdditiveCount] = {
+      static_cast<double>(131.849 * DegToRad) * dT,    lPrimeShift - turnF,
+      static_cast<double>(479264.29 * DegToRad) * dT,  lPrimeShift,
+      static_cast<double>(481266.484 * DegToRad) * dT, lPrimeShift - turnMPrime,
+      lPrimeShift + turnMPrime,                        turnF};
+  double v[AdditiveCount];
+  const double* s = sines + AdditiveAt;
+  for (std::size_t i = 0; i < AdditiveCount; ++i) {
+    const double other = sines[CompanionAt + TermCount + i];
+    const double w = Quarters[AdditiveAt + i] != 0 ? -other : other;
+    const double d = turn[i];
+    v[i] = s[i] + (w * d - s[i] * (d * d / 2));
+  }
+  changed.L += 3958.0 * (v[0] - s[0]) + 1962.0 * (v[1] - s[1]) + 318.0 * (v[2] - s[2]);
+  changed.B += -2235.0 * (v[3] - s[3]) + 382.0 * (v[4] - s[4]) +
+               350.0 * (v[0] * v[7] - s[0] * s[7]) + 127.0 * (v[5] - s[5]) -
+               115.0 * (v[6] - s[6]);
+  r.Later = PlaceOf(changed, Wrapped(lPrime + lPrimeShift), true);
+  return r;
 }
 
 }  // namespace astro

@@ -41,6 +41,18 @@ void MoonPosition(double T, SphericalPosition& position);
 SphericalPosition MoonPosition(double T, const FundamentalArguments& arguments,
                                bool distance = true);
 
+// The Moon's place at T and dT (Julian centuries) later, from one batch of sines and cosines:
+// Now is MoonPosition(T, arguments)'s place to the bit; Later carries the arguments on by their
+// rates and each periodic term by the first two powers of its turn (the terms' rates taken at
+// J2000.0). For |dT| up to CarriedMoonLimit and T within a few centuries of J2000.0 Later is
+// within 1e-10 radians (and 0.1 m) of MoonPosition at T + dT.
+struct CarriedMoon {
+  SphericalPosition Now, Later;
+};
+CarriedMoon MoonPositionCarried(double T, const FundamentalArguments& arguments, double dT);
+// 300 s in Julian centuries, beyond which callers sum the series afresh.
+inline constexpr double CarriedMoonLimit = 300.0 / 86400 / 36525;
+
 // Omega, D, M, M', F and L' (the Moon's mean longitude), degrees, quartic in T, constant first.
 extern const std::array<QuarticCoefficients, 6> MoonArgumentPolynomials;
 

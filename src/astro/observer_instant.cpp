@@ -10,6 +10,7 @@
 #include "astro/moon.h"
 #include "astro/nutation.h"
 #include "astro/obliquity.h"
+#include "astro/vector_trig.h"
 #include "common/orthographic.h"
 
 namespace astro {
@@ -43,6 +44,32 @@ double ColongitudeOf(double subsolarLongitude) {
   double colongitude = static_cast<double>(HalfPi) - subsolarLongitude;
   if (colongitude < 0) colongitude += static_cast<double>(TwoPi);
   return colongitude < static_cast<double>(TwoPi) ? colongitude : 0.0;
+}
+
+// The apparent right ascensions and declinations of the Moon and the Sun (ecliptic places of
+// the mean equinox of date) with the nutation in longitude, on the true obliquity: the
+// equatorial turn of both in one batch of sines and cosines.
+void ApparentPlaces(const SphericalPosition& moon, const SphericalPosition& sun,
+                    const EphemerisContext& context, double& moonRa, double& moonDec,
+                    double& sunRa, double& sunDec) {
+  double v[8];
+  vector_trig::SinesCosines({moon.Longitude + context.NutationLongitude, moon.Latitude,
+                             sun.Longitude + context.NutationLongitude, sun.Latitude},
+                            v);
+  const double sinEps = context.SinTrueObliquity, cosEps = context.CosTrueObliquity;
+  double ra[2], sinDec[2];
+  for (int k = 0; k < 2; ++k) {
+    const double sinLambda = v[4 * k], cosLambda = v[4 * k + 1];
+    const double sinBeta = v[4 * k + 2], cosBeta = v[4 * k + 3];
+    const double y = cosBeta * sinLambda * cosEps - sinBeta * sinEps;
+    ra[k] = ArcTan2(y, cosBeta * cosLambda);
+    if (ra[k] < 0.0) ra[k] = static_cast<double>(ra[k] + TwoPi);
+    sinDec[k] = sinBeta * cosEps + cosBeta * sinEps * sinLambda;
+  }
+  moonRa = ra[0];
+  sunRa = ra[1];
+  moonDec = ArcSin(sinDec[0]);
+  sunDec = ArcSin(sinDec[1]);
 }
 
 }  // namespace
@@ -123,9 +150,12 @@ ObserverInstant InstantOf(double jdUt) {
   return r;
 }
 
-// The rest of the instant once its times and geocentric Moon are there.
+// The rest of the instant once its times and geocentric Moon are there; with
+// `moonApparentPlace` the Moon's apparent right ascension and declination as well (made beside
+// the Sun's), its orientation's other values left as they are.
 void Complete(ObserverInstant& r, const SphericalPosition& sunAtTt,
-              const std::optional<Observer>& observer, bool sunOnTheMoon);
+              const std::optional<Observer>& observer, bool sunOnTheMoon,
+              bool moonApparentPlace = false);
 
 }  // namespace
 
@@ -154,20 +184,18 @@ ObserverInstant ObserverInstantNear(double jdUt, const DisplayInstant& row,
   // The Moon's place and its arguments at TT; the slow parts of the context from the row.
   EphemerisContext context = near;
   context.T = r.T;
+  // The arguments afresh, so that the Sun on the Moon has the same bits with and without a
+  // place; the place carried on from the row's own sums where the row did that.
   context.Arguments = MoonArguments(r.T);
+  r.Geocentric.Place = row.Carried && row.CarriedDt == r.T - near.T
+                           ? row.Carried->Later
+                           : MoonPosition(r.T, context.Arguments);
   r.Geocentric.Context = context;
-  r.Geocentric.Place = MoonPosition(r.T, context.Arguments);
-  if (observer && !sunOnTheMoon) {
-    // The view from the place takes the apparent place alone.
-    const EquatorialPosition place = EclipticToEquatorial(
-        r.Geocentric.Place.Longitude + context.NutationLongitude, r.Geocentric.Place.Latitude,
-        context.MeanObliquity + context.NutationObliquity);
-    r.Geocentric.Orientation.RightAscension = place.RightAscension;
-    r.Geocentric.Orientation.Declination = place.Declination;
-  } else {
-    r.Geocentric.Orientation = MoonOrientationAt(r.Geocentric.Place, context);
-  }
-  Complete(r, AdvanceSun(row.Sun, near.T, (r.T - near.T) * 36525), observer, sunOnTheMoon);
+  // The view from the place takes the apparent place alone.
+  const bool placeAlone = observer && !sunOnTheMoon;
+  if (!placeAlone) r.Geocentric.Orientation = MoonOrientationAt(r.Geocentric.Place, context);
+  Complete(r, AdvanceSun(row.Sun, near.T, (r.T - near.T) * 36525), observer, sunOnTheMoon,
+           placeAlone);
   return r;
 }
 
@@ -202,40 +230,59 @@ SunOnTheMoon SunOnTheMoonNear(const ObserverInstant& carried, const DisplayInsta
 namespace {
 
 void Complete(ObserverInstant& r, const SphericalPosition& sunAtTt,
-              const std::optional<Observer>& observer, bool sunOnTheMoon) {
+              const std::optional<Observer>& observer, bool sunOnTheMoon,
+              bool moonApparentPlace) {
   const double jdUt = r.JdUt;
   const EphemerisContext& context = r.Geocentric.Context;
   const double trueObliquity = context.MeanObliquity + context.NutationObliquity;
 
   r.Sun = SunPlaceOfDate(sunAtTt, r.T);
-  const EquatorialPosition sunPlace = EclipticToEquatorial(
-      r.Sun.Longitude + context.NutationLongitude, r.Sun.Latitude, trueObliquity);
-  r.SunRightAscension = sunPlace.RightAscension;
-  r.SunDeclination = sunPlace.Declination;
+  MoonOrientation& moonPlace = r.Geocentric.Orientation;
+  if (moonApparentPlace) {
+    ApparentPlaces(r.Geocentric.Place, r.Sun, context, moonPlace.RightAscension,
+                   moonPlace.Declination, r.SunRightAscension, r.SunDeclination);
+  } else {
+    const EquatorialPosition sunPlace = EclipticToEquatorial(
+        r.Sun.Longitude + context.NutationLongitude, r.Sun.Latitude, trueObliquity);
+    r.SunRightAscension = sunPlace.RightAscension;
+    r.SunDeclination = sunPlace.Declination;
+  }
 
   // The apparent sidereal time: the mean one of UT plus the nutation in right ascension.
   r.GreenwichSiderealTime =
       GreenwichApparentSiderealTime(jdUt, context.NutationLongitude, trueObliquity);
   r.LocalSiderealTime = r.GreenwichSiderealTime;
 
-  // The Moon, the Sun and the observer as vectors in km on the true equator of date.
+  // The Moon, the Sun and the observer as vectors in km on the true equator of date, from one
+  // batch of sines and cosines (and a second one for the place).
   const SphericalPosition& moon = r.Geocentric.Place;
-  const Vec3 m = FromSpherical(r.Geocentric.Orientation.RightAscension,
-                               r.Geocentric.Orientation.Declination, moon.Distance);
-  const Vec3 s =
-      FromSpherical(r.SunRightAscension, r.SunDeclination, r.Sun.Distance * AstronomicalUnitKm);
+  double v[8];
+  vector_trig::SinesCosines({r.Geocentric.Orientation.Declination,
+                             r.Geocentric.Orientation.RightAscension, r.SunDeclination,
+                             r.SunRightAscension},
+                            v);
+  const auto vectorOf = [&v](int at, double distance) {
+    const double sinDec = v[2 * at], cosDec = v[2 * at + 1];
+    const double sinRa = v[2 * at + 2], cosRa = v[2 * at + 3];
+    return Vec3{distance * cosDec * cosRa, distance * cosDec * sinRa, distance * sinDec};
+  };
+  const Vec3 m = vectorOf(0, moon.Distance);
+  const Vec3 s = vectorOf(2, r.Sun.Distance * AstronomicalUnitKm);
   Vec3 o;
   if (observer) {
     r.FromPlace = true;
     r.LocalSiderealTime = Reduce2Pi(r.GreenwichSiderealTime + observer->Longitude);
     r.Moon = TopocentricMoonSeen(*observer, r.Geocentric, r.LocalSiderealTime);
-    r.SunAltitude =
-        AltitudeOf(r.LocalSiderealTime - r.SunRightAscension, r.SunDeclination, observer->Latitude);
+    double w[8];
+    vector_trig::SinesCosines(
+        {r.LocalSiderealTime, r.LocalSiderealTime - r.SunRightAscension, observer->Latitude, 0},
+        w);
+    const double sinTheta = w[0], cosTheta = w[1], cosHour = w[3], sinPhi = w[4], cosPhi = w[5];
+    r.SunAltitude = ArcSin(sinPhi * v[4] + cosPhi * v[5] * cosHour);
     double rhoSinPhi, rhoCosPhi;
-    ObserverGeocentric(*observer, rhoSinPhi, rhoCosPhi);
-    o = {Wgs84EquatorialRadiusKm * rhoCosPhi * std::cos(r.LocalSiderealTime),
-         Wgs84EquatorialRadiusKm * rhoCosPhi * std::sin(r.LocalSiderealTime),
-         Wgs84EquatorialRadiusKm * rhoSinPhi};
+    ObserverGeocentric(*observer, sinPhi, cosPhi, rhoSinPhi, rhoCosPhi);
+    o = {Wgs84EquatorialRadiusKm * rhoCosPhi * cosTheta,
+         Wgs84EquatorialRadiusKm * rhoCosPhi * sinTheta, Wgs84EquatorialRadiusKm * rhoSinPhi};
   } else {
     const MoonOrientation& g = r.Geocentric.Orientation;
     r.Moon.LibrationL = g.LibrationL;

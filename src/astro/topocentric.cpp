@@ -10,9 +10,6 @@
 
 namespace astro {
 
-namespace {
-
-// The same from the sine and cosine of the latitude.
 void ObserverGeocentric(const Observer& observer, double sinPhi, double cosPhi, double& rhoSinPhi,
                         double& rhoCosPhi) {
   // The radius of curvature in the prime vertical N gives the point on the ellipsoid; the height
@@ -24,8 +21,6 @@ void ObserverGeocentric(const Observer& observer, double sinPhi, double cosPhi, 
   rhoCosPhi = (n + h) * cosPhi;
   rhoSinPhi = (n * (1 - e2) + h) * sinPhi;
 }
-
-}  // namespace
 
 void ObserverGeocentric(const Observer& observer, double& rhoSinPhi, double& rhoCosPhi) {
   ObserverGeocentric(observer, std::sin(observer.Latitude), std::cos(observer.Latitude), rhoSinPhi,
@@ -100,15 +95,16 @@ TopocentricMoon TopocentricMoonSeen(const Observer& observer, const GeocentricMo
   y -= Wgs84EquatorialRadiusKm * rhoCosPhi * sinTheta;
   z -= Wgs84EquatorialRadiusKm * rhoSinPhi;
 
-  const double xy = std::hypot(x, y);
-  result.Distance = std::hypot(xy, z);
+  // Roots of sums of squares: the components are thousands of km, far from over- or underflow.
+  const double xy = std::sqrt(x * x + y * y);
+  result.Distance = std::sqrt(xy * xy + z * z);
   // Back to the ecliptic of date, true equinox, then to the mean equinox by taking away the
   // nutation in longitude: the form in which the libration computation takes the Moon.
   const double ye = y * cosEps + z * sinEps;
   const double ze = -y * sinEps + z * cosEps;
   // The four directions with one vector arctangent.
   double arcs[4];
-  Arcs({false, false, false, false}, {y, z, ye, ze}, {x, xy, x, std::hypot(x, ye)}, arcs);
+  Arcs({false, false, false, false}, {y, z, ye, ze}, {x, xy, x, std::sqrt(x * x + ye * ye)}, arcs);
   result.RightAscension = Reduce2Pi(arcs[0]);
   result.Declination = arcs[1];
   alignas(64) const double place[8] = {result.Declination, result.Declination,

@@ -25,6 +25,9 @@ struct Observer {
 // (rhoSinPhi), both in units of the equatorial radius: Meeus, Astronomical Algorithms,
 // chapter 11 (there for the IAU 1976 ellipsoid; here for WGS 84).
 void ObserverGeocentric(const Observer& observer, double& rhoSinPhi, double& rhoCosPhi);
+// The same from the sine and cosine of the place's latitude.
+void ObserverGeocentric(const Observer& observer, double sinPhi, double cosPhi, double& rhoSinPhi,
+                        double& rhoCosPhi);
 
 // Greenwich mean sidereal time for jd on the UT scale, radians in [0, 2 pi): Meeus, chapter 12,
 // formula 12.4.

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "astro/angles.h"
+#include "astro/delta_t.h"
 #include "astro/libration.h"
 #include "astro/observer_instant.h"
 #include "astro/planet_stepper.h"
@@ -133,8 +134,10 @@ TableOptions ParseTableOptions(int argc, char** argv) {
 char* PutRow(char* p, char* end, double jd, astro::PlanetStepper& earth,
              const std::optional<astro::Observer>& observer, const FirstInstant& first) {
   const double T = astro::JulianCenturies(jd);
-  // The pole is turned with each row's own obliquity.
-  const astro::DisplayInstant instant = astro::DisplayInstantAt(T, T, earth, false);
+  // The pole is turned with each row's own obliquity. For a place, the Moon is carried on to
+  // TT from the row's own sums.
+  const double carry = observer ? astro::JulianCenturies(astro::TerrestrialTime(jd)) - T : 0.0;
+  const astro::DisplayInstant instant = astro::DisplayInstantAt(T, T, earth, false, carry);
   const astro::EphemerisResult& e = instant.Moon.Ephemeris;
   const double ra = instant.Moon.RightAscension, dec = instant.Moon.Declination;
   const double x = instant.Pole.X, y = instant.Pole.Y;

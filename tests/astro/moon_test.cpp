@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <numbers>
+#include <algorithm>
 
 namespace {
 
@@ -109,6 +110,41 @@ TEST(MoonPosition, AngleAdditionMatchesDirectSum) {
     if (p.Longitude >= 2 * std::numbers::pi) ++aboveTwoPi;
   }
   EXPECT_GT(aboveTwoPi, 0);
+}
+
+// The place a few minutes on, carried from one batch, against the series summed afresh there;
+// the place now the very bits of MoonPosition.
+TEST(MoonPositionCarried, NowExactLaterWithinTheBound) {
+  struct Case {
+    double T, seconds;
+  };
+  const Case cases[] = {{0.0, 69.2}, {0.27, 69.2}, {-0.35, 21.0}, {0.5, 90.0}, {1.2, 250.0},
+                        {-2.5, 120.0}, {-3.1, 299.0}, {0.013, -40.0}, {0.7, -300.0}};
+  double largest = 0;
+  for (const Case& c : cases) {
+    for (int k = 0; k < 400; ++k) {
+      // Four hundred instants 0.37 days apart: every phase of every term.
+      const double T = c.T + k * 0.37 / 36525;
+      const double dT = c.seconds / 86400 / 36525;
+      ASSERT_LE(std::fabs(dT), CarriedMoonLimit);
+      const FundamentalArguments args = MoonArguments(T);
+      const CarriedMoon m = MoonPositionCarried(T, args, dT);
+      const SphericalPosition now = MoonPosition(T, args);
+      ASSERT_EQ(m.Now.Longitude, now.Longitude) << T;
+      ASSERT_EQ(m.Now.Latitude, now.Latitude) << T;
+      ASSERT_EQ(m.Now.Distance, now.Distance) << T;
+
+      const FundamentalArguments laterArgs = MoonArguments(T + dT);
+      const SphericalPosition later = MoonPosition(T + dT, laterArgs);
+      const double dl = std::remainder(m.Later.Longitude - later.Longitude, 2 * std::numbers::pi);
+      EXPECT_NEAR(dl, 0, 1e-10) << T << " " << c.seconds;
+      EXPECT_NEAR(m.Later.Latitude, later.Latitude, 1e-10) << T << " " << c.seconds;
+      EXPECT_NEAR(m.Later.Distance, later.Distance, 1e-4) << T << " " << c.seconds;  // km
+      largest = std::max(largest, std::fabs(dl));
+    }
+  }
+  // The carry is a real one: the Moon moves 1e-4 rad in 21 s, a thousand times the bound.
+  EXPECT_GT(largest, 0);
 }
 
 // The term's fields in the printed column order.
