@@ -132,9 +132,9 @@ namespace {
 
 // The planetary files are looked at here, once a batch: a failure leaves no batch under way.
 void StartBatch(Run& run) {
-  const astro::PlanetTerms& earth = run.Planets.Current();
+  // The plotted values take nothing from the Sun, but a batch still needs readable files.
+  (void)run.Planets.Current();
   BatchState& batch = run.Batch;
-  batch.Sun = std::make_shared<astro::PlanetStepper>(earth, run.TimeStep / 36525);
   batch.Jd = astro::JulianDay(run.CurrentDate, run.CurrentTime);
   batch.PoleObliquityT = astro::JulianCenturies(batch.Jd);
   batch.StepsLeft = StepsPerBatch(run.TimeStep);
@@ -148,17 +148,15 @@ void DrawStep(Run& run, graphics::Screen& screen) {
   LeftPanel(run, screen);
   const double jd = batch.Jd + run.TimeStep;
   const double T = astro::JulianCenturies(jd);
-  const astro::DisplayInstant instant =
-      batch.Sun ? astro::DisplayInstantAt(T, batch.PoleObliquityT, *batch.Sun)
-                : astro::DisplayInstantAt(T, batch.PoleObliquityT, run.Planets.Terms());
+  const astro::PlotInstant instant = astro::PlotInstantAt(T, batch.PoleObliquityT);
   batch.Jd = jd;
   --batch.StepsLeft;
   const astro::CivilTime civil = astro::CalendarDate(jd);
   run.CurrentDate = civil.Date;
   run.CurrentTime = civil.Time;
   screen.SetLineWidth(1);
-  const std::int32_t x = screen.WorldX(astro::Degrees(instant.Moon.Ephemeris.LibrationL));
-  const std::int32_t y = screen.WorldY(astro::Degrees(instant.Moon.Ephemeris.LibrationB));
+  const std::int32_t x = screen.WorldX(astro::Degrees(instant.LibrationL));
+  const std::int32_t y = screen.WorldY(astro::Degrees(instant.LibrationB));
   if (run.FirstPoint)
     screen.MoveTo(x, y);
   else

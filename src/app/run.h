@@ -4,13 +4,11 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "astro/angles.h"
 #include "astro/calendar.h"
 #include "astro/libration.h"
-#include "astro/planet_stepper.h"
 #include "astro/planets.h"
 
 namespace app {
@@ -31,9 +29,6 @@ struct BatchState {
   // that instant for the whole batch.
   double PoleObliquityT = 0;
   std::int64_t StartedMs = 0;  // on the monotonic clock
-  // The Sun's terms turned on from step to step (made when the batch starts, for the terms the
-  // batch reads), in place of a sine for each term at each step.
-  std::shared_ptr<astro::PlanetStepper> Sun;
 };
 
 // Every field of a run is set in one place: what lasts as long as the program by the first

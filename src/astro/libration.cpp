@@ -102,6 +102,21 @@ DisplayInstant DisplayInstantAt(double T, double poleObliquityT, const std::stri
   return DisplayInstantAt(T, poleObliquityT, ReadEarthTerms(directory));
 }
 
+PlotInstant PlotInstantAt(double T, double poleObliquityT) {
+  const GeocentricMoon g = GeocentricMoonAt(T);
+  // The ephemeris' librations and position angle are the orientation's, which the pole takes.
+  EphemerisResult e;
+  e.LibrationL = g.Orientation.LibrationL;
+  e.LibrationB = g.Orientation.LibrationB;
+  e.PositionAngle = g.Orientation.PositionAngle;
+  PlotInstant p;
+  p.LibrationL = e.LibrationL;
+  p.LibrationB = e.LibrationB;
+  p.Pole = PoleDirection(e, g.Orientation.RightAscension, g.Orientation.Declination,
+                         EclipticRotation(poleObliquityT));
+  return p;
+}
+
 namespace {
 
 // The rotations about the x, y and z axes by the angle of sine s and cosine c, as RotationX, Y

@@ -88,4 +88,13 @@ DisplayInstant DisplayInstantAt(double T, double poleObliquityT, PlanetStepper& 
 DisplayInstant DisplayInstantAt(double T, double poleObliquityT,
                                 const std::string& directory = PlanetDataDirectory);
 
+// What the display plots of an instant: the librations in longitude and latitude (radians) and
+// the pole, the same bits as DisplayInstantAt's Moon.Ephemeris.LibrationL and LibrationB and
+// Pole. The Sun enters none of them, so its series are not summed.
+struct PlotInstant {
+  double LibrationL = 0, LibrationB = 0;
+  PolePosition Pole;
+};
+PlotInstant PlotInstantAt(double T, double poleObliquityT);
+
 }  // namespace astro

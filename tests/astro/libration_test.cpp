@@ -159,6 +159,22 @@ TEST(DisplayInstant, IsTheLibrationWithThePoleTurnedByTheNamedObliquity) {
   }
 }
 
+// What the window plots of a step, without the Sun: the same bits as the display's instant.
+TEST(PlotInstant, IsTheDisplayInstantsLibrationAndPole) {
+  const PlanetTerms earth = ReadEarthTerms();
+  for (double T = -3.5; T < 9.3; T += 0.0731) {
+    SCOPED_TRACE(T);
+    for (const double batchStart : {T, T - 0.01, T - 0.5}) {
+      const DisplayInstant display = DisplayInstantAt(T, batchStart, earth);
+      const PlotInstant plot = PlotInstantAt(T, batchStart);
+      EXPECT_TRUE(SameBits(plot.LibrationL, display.Moon.Ephemeris.LibrationL));
+      EXPECT_TRUE(SameBits(plot.LibrationB, display.Moon.Ephemeris.LibrationB));
+      EXPECT_TRUE(SameBits(plot.Pole.X, display.Pole.X));
+      EXPECT_TRUE(SameBits(plot.Pole.Y, display.Pole.Y));
+    }
+  }
+}
+
 // Each rotation alone, from the lunar pole along the third axis: the signs of the angles.
 struct PoleCase {
   const char* name;
