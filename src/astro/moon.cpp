@@ -290,11 +290,12 @@ constexpr TermRates RatesOf(const std::array<Term, TermCount>& terms, Coefficien
   }
   return r;
 }
-constexpr TermRates LongitudeRates =
+// Made when the program starts, from the tables (constant-initialised before it).
+const TermRates LongitudeRates =
     RatesOf(LongitudeDistanceTerms, [](const LongitudeDistanceTerm& t) { return 1.0 * t.Longitude; });
-constexpr TermRates DistanceRates =
+const TermRates DistanceRates =
     RatesOf(LongitudeDistanceTerms, [](const LongitudeDistanceTerm& t) { return 1.0 * t.Distance; });
-constexpr TermRates LatitudeRates =
+const TermRates LatitudeRates =
     RatesOf(LatitudeTerms, [](const LatitudeTerm& t) { return 1.0 * t.Latitude; });
 
 // The change of a sum over dT from its terms' values v and derivatives w (the values of the

@@ -1,9 +1,6 @@
 #include "astro/vector_trig.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <initializer_list>
 
 namespace astro::vector_trig {
 
@@ -34,51 +31,20 @@ VECTOR_TRIG_DECLARE(avx512)
 #endif
 #undef VECTOR_TRIG_DECLARE
 
-namespace {
-
-Path Widest() {
-#ifdef LIBRATION_VECTOR_TRIG_X86
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512f")) return Path::Avx512;
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return Path::Avx2;
-#endif
-  return Path::Plain;
-}
-
-Path Hardware() {
-  static const Path widest = Widest();
-  return widest;
-}
-
-}  // namespace
-
 Path Narrowed(const char* wanted, Path widest) {
-  if (wanted == nullptr) return widest;
-  for (Path p : {Path::Plain, Path::Avx2, Path::Avx512})
-    if (std::strcmp(wanted, Name(p)) == 0 && static_cast<int>(p) <= static_cast<int>(widest))
-      return p;
-  return widest;
+  return common::NarrowedVectorPath(wanted, widest);
 }
 
 Path Best() {
-  static const Path chosen = Narrowed(std::getenv("LIBRATION_VECTOR_PATH"), Hardware());
-  return chosen;
+  return common::BestVectorPath();
 }
 
 bool Supported(Path path) {
-  return static_cast<int>(path) <= static_cast<int>(Hardware());
+  return common::VectorPathSupported(path);
 }
 
 const char* Name(Path path) {
-  switch (path) {
-    case Path::Plain:
-      return "plain";
-    case Path::Avx2:
-      return "avx2";
-    case Path::Avx512:
-      return "avx512";
-  }
-  return "?";
+  return common::VectorPathName(path);
 }
 
 // A path the processor lacks falls back to the plain one rather than faulting.

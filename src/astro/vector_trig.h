@@ -15,10 +15,12 @@
 #include <cstdint>
 
 #include "astro/vector_trig_limits.h"
+#include "common/vector_path.h"
 
 namespace astro::vector_trig {
 
-enum class Path { Plain, Avx2, Avx512 };
+// The choice is common/vector_path.h's, shared with the other kernels.
+using Path = common::VectorPath;
 
 // Whether this processor and build can run a path; Plain always can.
 bool Supported(Path path);

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <numbers>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "common/orthographic.h"
+#include "disc/surface_kernel.h"
 
 namespace disc {
 
@@ -121,17 +123,35 @@ bool Unproject(const View& view, const DiscPlace& place, double x, double y, dou
 }
 
 void DrawSurfaceRows(Picture& picture, const AlbedoMap& map, const View& view, Shading shading,
-                     std::int32_t firstRow, std::int32_t endRow) {
+                     std::int32_t firstRow, std::int32_t endRow, common::VectorPath path) {
   const DiscPlace place = PlaceOf(picture.Width, picture.Height);
   const Axes a = AxesOf(view);
   const Vec3 sun = UnitOf(view.SubsolarB, view.SubsolarL);
   const double radius = place.Radius;
-  const double inverseRadius = 1 / radius;
-  const double inner = radius > 0.5 ? (radius - 0.5) * (radius - 0.5) : 0;
-  const double mapWidth = map.Width, mapHeight = map.Height;
-  const auto grey = [&](std::int32_t x, std::int32_t y) {
-    return static_cast<double>(map.Grey[static_cast<std::size_t>(y) * map.Width + x]);
-  };
+  SurfaceSetup setup;
+  setup.centreX = place.CentreX;
+  setup.radius = radius;
+  setup.inverseRadius = 1 / radius;
+  setup.inner = radius > 0.5 ? (radius - 0.5) * (radius - 0.5) : 0;
+  setup.edge = radius * 0.999999;
+  setup.flipX = a.flipX;
+  setup.flipY = a.flipY;
+  setup.cosR = a.cosR;
+  setup.sinR = a.sinR;
+  for (const auto& [to, from] : {std::pair{setup.east, a.east}, std::pair{setup.north, a.north},
+                                 std::pair{setup.view, a.view}, std::pair{setup.sun, sun}}) {
+    to[0] = from.x;
+    to[1] = from.y;
+    to[2] = from.z;
+  }
+  setup.grey = map.Grey.data();
+  setup.mapWidth = map.Width;
+  setup.mapHeight = map.Height;
+  setup.sunShading = shading == Shading::Sun ? 1 : 0;
+  setup.gain = Gain;
+  setup.dayFloor = DayFloor;
+  setup.dayRange = TopLevel - DayFloor;
+  setup.earthshineTop = EarthshineTop;
   for (std::int32_t j = std::max(firstRow, 0); j < std::min(endRow, picture.Height); ++j) {
     std::uint8_t* row = picture.Pixels.data() + static_cast<std::size_t>(j) * picture.Width;
     const double dy = place.CentreY - (j + 0.5);
@@ -144,61 +164,13 @@ void DrawSurfaceRows(Picture& picture, const AlbedoMap& map, const View& view, S
         std::clamp(std::ceil(place.CentreX + half), 0.0, static_cast<double>(picture.Width)));
     std::fill(row, row + first, std::uint8_t{0});
     std::fill(row + last, row + picture.Width, std::uint8_t{0});
-    for (std::int32_t i = first; i < last; ++i) {
-      const double dx = (i + 0.5) - place.CentreX;
-      const double squared = dx * dx + dy * dy;
-      // The share of the pixel inside the disc, from the distance of its centre to the limb;
-      // all of it well inside, where the root is not needed.
-      double coverage = 1, scale = inverseRadius;
-      if (squared > inner) {
-        const double distance = std::sqrt(squared);
-        coverage = std::clamp(radius - distance + 0.5, 0.0, 1.0);
-        if (coverage <= 0) {
-          row[i] = 0;
-          continue;
-        }
-        // An edge pixel whose centre lies outside shows the surface just inside the limb.
-        if (distance > radius * 0.999999) scale = 0.999999 / distance;
-      }
-      const double x = a.flipX * dx * scale, y = a.flipY * dy * scale;
-      const double u = x * a.cosR + y * a.sinR;
-      const double w = -x * a.sinR + y * a.cosR;
-      const double depth = std::sqrt(std::max(0.0, 1 - u * u - w * w));
-      const Vec3 p{u * a.east.x + w * a.north.x + depth * a.view.x,
-                   u * a.east.y + w * a.north.y + depth * a.view.y,
-                   u * a.east.z + w * a.north.z + depth * a.view.z};
-      const double latitude = std::asin(std::clamp(p.z, -1.0, 1.0));
-      const double longitude = std::atan2(p.y, p.x);
-      // Bilinear between the four nearest pixel centres, wrapping in longitude.
-      const double fx = (longitude / (2 * Pi) + 0.5) * mapWidth - 0.5;
-      const double fy = std::clamp((0.5 - latitude / Pi) * mapHeight - 0.5, 0.0, mapHeight - 1);
-      const double x0 = std::floor(fx), y0 = std::floor(fy);
-      const double tx = fx - x0, ty = fy - y0;
-      auto c0 = static_cast<std::int32_t>(x0);
-      c0 = c0 < 0 ? c0 + map.Width : (c0 >= map.Width ? c0 - map.Width : c0);
-      const std::int32_t c1 = c0 + 1 == map.Width ? 0 : c0 + 1;
-      const auto r0 = static_cast<std::int32_t>(y0);
-      const std::int32_t r1 = std::min(r0 + 1, map.Height - 1);
-      const double albedo = ((grey(c0, r0) * (1 - tx) + grey(c1, r0) * tx) * (1 - ty) +
-                             (grey(c0, r1) * (1 - tx) + grey(c1, r1) * tx) * ty) /
-                            255.0;
-      const double cosIncidence = Dot(p, sun);
-      double level;
-      if (cosIncidence > 0) {
-        double brightness = Gain * albedo;
-        if (shading == Shading::Sun)
-          brightness *= 2 * cosIncidence / (cosIncidence + std::max(depth, 1e-9));
-        level = DayFloor + std::min(brightness, 1.0) * (TopLevel - DayFloor);
-      } else {
-        level = std::min(albedo * 1.6 * EarthshineTop, static_cast<double>(EarthshineTop));
-      }
-      row[i] = static_cast<std::uint8_t>(level * coverage + 0.5);
-    }
+    if (first < last) surface::Row(setup, dy, first, last, row, path);
   }
 }
 
-void DrawSurface(Picture& picture, const AlbedoMap& map, const View& view, Shading shading) {
-  DrawSurfaceRows(picture, map, view, shading, 0, picture.Height);
+void DrawSurface(Picture& picture, const AlbedoMap& map, const View& view, Shading shading,
+                 common::VectorPath path) {
+  DrawSurfaceRows(picture, map, view, shading, 0, picture.Height, path);
 }
 
 void DrawSurfaceOnThreads(Picture& picture, const AlbedoMap& map, const View& view,

@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/vector_path.h"
+
 namespace disc {
 
 // A grey albedo map, equirectangular: column 0 begins at longitude -180, the last ends at 180;
@@ -96,12 +98,16 @@ bool Unproject(const View& view, const DiscPlace& place, double x, double y, dou
 // The surface: every pixel of the picture, black off the disc, the limb's edge blended with the
 // black by the share of the pixel the disc covers; the map sampled bilinearly; the night side in
 // faint earthshine.
-void DrawSurface(Picture& picture, const AlbedoMap& map, const View& view, Shading shading);
+// The arithmetic runs on the given vector path (common/vector_path.h), every path giving the
+// same pixels.
+void DrawSurface(Picture& picture, const AlbedoMap& map, const View& view, Shading shading,
+                 common::VectorPath path = common::BestVectorPath());
 // The same for the rows firstRow to endRow - 1 alone (cut to the picture), the others left as
 // they are; each pixel depends on nothing but its place, so rows may be drawn in any order and on
 // several threads at once.
 void DrawSurfaceRows(Picture& picture, const AlbedoMap& map, const View& view, Shading shading,
-                     std::int32_t firstRow, std::int32_t endRow);
+                     std::int32_t firstRow, std::int32_t endRow,
+                     common::VectorPath path = common::BestVectorPath());
 // DrawSurface's picture, bit for bit, on `threads` threads (the calling one among them): bands
 // of 16 rows in turn. For a window that draws the disc at its frame rate.
 void DrawSurfaceOnThreads(Picture& picture, const AlbedoMap& map, const View& view,

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -300,6 +302,163 @@ TEST(DiscSurface, ThreadsAndBandsDrawTheSamePicture) {
   for (std::int32_t y = 0; y < 180; ++y)
     for (std::int32_t x = 0; x < 240; ++x)
       ASSERT_EQ(band.At(x, y), y >= 70 && y < 95 ? whole.At(x, y) : 99) << x << ", " << y;
+}
+
+}  // namespace
+
+namespace {
+
+constexpr common::VectorPath AllPaths[] = {common::VectorPath::Plain, common::VectorPath::Avx2,
+                                           common::VectorPath::Avx512};
+
+struct SurfaceView {
+  const char* what;
+  std::int32_t width, height;
+  double l, b, rotation;  // degrees
+  bool flipX, flipY;
+  double sunL, sunB;  // degrees
+  disc::Shading shading;
+};
+
+// Views of every kind: the phases from new to full, tipped and turned, mirrored each way, the
+// poles and the far side's meridian in sight, odd and tiny sizes and a wide picture.
+constexpr SurfaceView SurfaceViews[] = {
+    {"gibbous, turned", 301, 301, 5.1, -3.9, 17, false, false, 60, 1.2, disc::Shading::Sun},
+    {"crescent, mirrored in x", 256, 256, -6.8, 6.5, -25, true, false, 160, -1.5,
+     disc::Shading::Sun},
+    {"full, flat, mirrored in y", 199, 233, 2, 1, 200, false, true, 3, 0.5, disc::Shading::Flat},
+    {"first quarter, both mirrors", 400, 300, 7.9, -6.9, 95, true, true, 97, 1.5,
+     disc::Shading::Sun},
+    {"new moon in earthshine", 180, 180, -3, 2, 0, false, false, 178, 0, disc::Shading::Sun},
+    {"the north pole at the centre", 151, 151, 0, 90, 33, false, false, 40, 30, disc::Shading::Sun},
+    {"the south pole towards us, the far meridian in sight", 160, 160, 180, -60, -70, true, false,
+     120, -10, disc::Shading::Flat},
+    {"tiny", 7, 5, 1, 1, 10, false, false, 50, 0, disc::Shading::Sun},
+    {"one column", 1, 9, 1, 1, 10, false, false, 50, 0, disc::Shading::Sun},
+};
+
+disc::View ViewOf(const SurfaceView& c) {
+  disc::View v;
+  v.SubObserverL = c.l * Deg;
+  v.SubObserverB = c.b * Deg;
+  v.Rotation = c.rotation * Deg;
+  v.FlipX = c.flipX;
+  v.FlipY = c.flipY;
+  v.SubsolarL = c.sunL * Deg;
+  v.SubsolarB = c.sunB * Deg;
+  return v;
+}
+
+// The surface's formula pixel by pixel in scalar arithmetic with the C library's arc sine and
+// arc tangent: the construction of disc_view.h, written out independently of the kernel.
+disc::Picture ReferenceSurface(const disc::AlbedoMap& map, const disc::View& view,
+                               disc::Shading shading, std::int32_t width, std::int32_t height) {
+  disc::Picture picture(width, height);
+  const disc::DiscPlace place = disc::PlaceOf(width, height);
+  const double r = place.Radius;
+  const double sl = std::sin(view.SubObserverL), cl = std::cos(view.SubObserverL);
+  const double sb = std::sin(view.SubObserverB), cb = std::cos(view.SubObserverB);
+  const double east[3] = {-sl, cl, 0}, north[3] = {-sb * cl, -sb * sl, cb},
+               toward[3] = {cb * cl, cb * sl, sb};
+  const double sun[3] = {std::cos(view.SubsolarB) * std::cos(view.SubsolarL),
+                         std::cos(view.SubsolarB) * std::sin(view.SubsolarL),
+                         std::sin(view.SubsolarB)};
+  const double cr = std::cos(view.Rotation), sr = std::sin(view.Rotation);
+  const double fx = view.FlipX ? -1 : 1, fy = view.FlipY ? -1 : 1;
+  const auto grey = [&](std::int32_t c, std::int32_t row) {
+    return static_cast<double>(map.Grey[static_cast<std::size_t>(row) * map.Width + c]);
+  };
+  for (std::int32_t j = 0; j < height; ++j)
+    for (std::int32_t i = 0; i < width; ++i) {
+      const double dx = (i + 0.5) - place.CentreX, dy = place.CentreY - (j + 0.5);
+      const double squared = dx * dx + dy * dy;
+      double coverage = 1, scale = 1 / r;
+      if (squared > (r > 0.5 ? (r - 0.5) * (r - 0.5) : 0)) {
+        const double distance = std::sqrt(squared);
+        coverage = std::clamp(r - distance + 0.5, 0.0, 1.0);
+        if (coverage <= 0) continue;
+        if (distance > r * 0.999999) scale = 0.999999 / distance;
+      }
+      const double x = fx * dx * scale, y = fy * dy * scale;
+      const double u = x * cr + y * sr, w = -x * sr + y * cr;
+      const double depth = std::sqrt(std::max(0.0, 1 - u * u - w * w));
+      double p[3];
+      for (int k = 0; k < 3; ++k) p[k] = u * east[k] + w * north[k] + depth * toward[k];
+      const double latitude = std::asin(std::clamp(p[2], -1.0, 1.0));
+      const double longitude = std::atan2(p[1], p[0]);
+      const double mx = (longitude / (2 * std::numbers::pi) + 0.5) * map.Width - 0.5;
+      const double my =
+          std::clamp((0.5 - latitude / std::numbers::pi) * map.Height - 0.5, 0.0, map.Height - 1.0);
+      const double x0 = std::floor(mx), y0 = std::floor(my);
+      const double tx = mx - x0, ty = my - y0;
+      auto c0 = static_cast<std::int32_t>(x0);
+      c0 = c0 < 0 ? c0 + map.Width : (c0 >= map.Width ? c0 - map.Width : c0);
+      const std::int32_t c1 = c0 + 1 == map.Width ? 0 : c0 + 1;
+      const auto r0 = static_cast<std::int32_t>(y0);
+      const std::int32_t r1 = std::min(r0 + 1, map.Height - 1);
+      const double albedo = ((grey(c0, r0) * (1 - tx) + grey(c1, r0) * tx) * (1 - ty) +
+                             (grey(c0, r1) * (1 - tx) + grey(c1, r1) * tx) * ty) /
+                            255.0;
+      const double cosIncidence = p[0] * sun[0] + p[1] * sun[1] + p[2] * sun[2];
+      double level;
+      if (cosIncidence > 0) {
+        double brightness = 1.35 * albedo;
+        if (shading == disc::Shading::Sun)
+          brightness *= 2 * cosIncidence / (cosIncidence + std::max(depth, 1e-9));
+        level =
+            disc::DayFloor + std::min(brightness, 1.0) * (disc::GreyLevels - 1 - disc::DayFloor);
+      } else {
+        level =
+            std::min(albedo * 1.6 * disc::EarthshineTop, static_cast<double>(disc::EarthshineTop));
+      }
+      picture.At(i, j) = static_cast<std::uint8_t>(level * coverage + 0.5);
+    }
+  return picture;
+}
+
+// The kernel's own arc functions move a bilinear sample by a few units in the last place at
+// most, which changes a pixel only where its level lies that close to a rounding border: the
+// pictures agree with the C library's formula but for very rare pixels, by one level at most.
+TEST(DiscSurface, FollowsTheFormulaWithTheLibrarysArcFunctions) {
+  const disc::AlbedoMap map = NoisyMap();
+  std::int64_t pixels = 0, differing = 0;
+  for (const SurfaceView& c : SurfaceViews) {
+    SCOPED_TRACE(c.what);
+    const disc::View v = ViewOf(c);
+    const disc::Picture want = ReferenceSurface(map, v, c.shading, c.width, c.height);
+    disc::Picture got(c.width, c.height);
+    disc::DrawSurface(got, map, v, c.shading);
+    int largest = 0;
+    for (std::size_t k = 0; k < got.Pixels.size(); ++k) {
+      const int d = std::abs(got.Pixels[k] - want.Pixels[k]);
+      largest = std::max(largest, d);
+      differing += d != 0;
+    }
+    pixels += static_cast<std::int64_t>(got.Pixels.size());
+    EXPECT_LE(largest, 1);
+  }
+  EXPECT_LE(differing, pixels / 100000) << differing << " of " << pixels;
+  RecordProperty("differing_pixels", std::to_string(differing) + " of " + std::to_string(pixels));
+}
+
+// Every vector path draws the same picture, bit for bit, whole or a band of rows at a time.
+TEST(DiscSurface, EveryPathDrawsTheSamePixels) {
+  const disc::AlbedoMap map = NoisyMap();
+  for (const SurfaceView& c : SurfaceViews) {
+    SCOPED_TRACE(c.what);
+    const disc::View v = ViewOf(c);
+    disc::Picture plain(c.width, c.height);
+    disc::DrawSurface(plain, map, v, c.shading, common::VectorPath::Plain);
+    for (const common::VectorPath path : AllPaths) {
+      if (!common::VectorPathSupported(path)) continue;
+      SCOPED_TRACE(common::VectorPathName(path));
+      disc::Picture picture(c.width, c.height);
+      std::fill(picture.Pixels.begin(), picture.Pixels.end(), std::uint8_t{99});
+      for (std::int32_t row = 0; row < c.height; row += 7)
+        disc::DrawSurfaceRows(picture, map, v, c.shading, row, row + 7, path);
+      EXPECT_EQ(picture.Pixels, plain.Pixels);
+    }
+  }
 }
 
 }  // namespace
