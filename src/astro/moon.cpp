@@ -137,7 +137,8 @@ struct TermFactors {
   double Longitude = 0, Distance = 0, Latitude = 0;
   std::int32_t LongitudeE = 0, LatitudeE = 0;
 };
-constexpr std::array<TermFactors, TermCount> MoonTermFactors = [] {
+// Made when the program starts, from the tables (constant-initialised before it).
+const std::array<TermFactors, TermCount> MoonTermFactors = [] {
   std::array<TermFactors, TermCount> f{};
   for (std::size_t i = 0; i < TermCount; ++i) {
     const LongitudeDistanceTerm& l = LongitudeDistanceTerms[i];

@@ -99,7 +99,8 @@ constexpr std::array<double, PaddedSize> Quarters = [] {
 struct Coefficients {
   double Longitude = 0, LongitudeRate = 0, Obliquity = 0, ObliquityRate = 0;
 };
-constexpr std::array<Coefficients, TermCount> NutationCoefficients = [] {
+// Made when the program starts, from the table (constant-initialised before it).
+const std::array<Coefficients, TermCount> NutationCoefficients = [] {
   std::array<Coefficients, TermCount> c{};
   for (std::size_t k = 0; k < TermCount; ++k) {
     const NutationTerm& t = NutationTerms[k];
