@@ -149,9 +149,9 @@ void DrawStep(Run& run, graphics::Screen& screen) {
   LeftPanel(run, screen);
   const double jd = batch.Jd + run.TimeStep;
   const double T = astro::JulianCenturies(jd);
-  const astro::PlotInstant instant = batch.Series
-                                        ? astro::PlotInstantAt(T, batch.PoleObliquityT, *batch.Series)
-                                        : astro::PlotInstantAt(T, batch.PoleObliquityT);
+  const astro::PlotInstant instant =
+      batch.Series ? astro::PlotInstantAt(T, batch.PoleObliquityT, *batch.Series)
+                   : astro::PlotInstantAt(T, batch.PoleObliquityT);
   batch.Jd = jd;
   --batch.StepsLeft;
   const astro::CivilTime civil = astro::CalendarDate(jd);

@@ -116,7 +116,8 @@ constexpr std::size_t BatchSize = DistanceAt + TermCount;
 constexpr std::int32_t Blocks = (BatchSize + vector_trig::Width - 1) / vector_trig::Width;
 constexpr std::int32_t DirectionBlocks = (DistanceAt + vector_trig::Width - 1) / vector_trig::Width;
 constexpr std::size_t PaddedSize = static_cast<std::size_t>(Blocks) * vector_trig::Width;
-static_assert(series_terms::MoonTermCount == TermCount && series_terms::MoonLatitudeAt == LatitudeAt &&
+static_assert(series_terms::MoonTermCount == TermCount &&
+                  series_terms::MoonLatitudeAt == LatitudeAt &&
                   series_terms::MoonAdditiveAt == AdditiveAt &&
                   series_terms::MoonAdditiveCount == AdditiveCount &&
                   series_terms::MoonDistanceAt == DistanceAt &&

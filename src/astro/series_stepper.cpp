@@ -53,8 +53,9 @@ void Differences(const double* c, int powers, long double T, long double h, long
                  long double& second) {
   const long double c1 = c[1], c2 = c[2], c3 = powers >= 3 ? c[3] : 0.0;
   const long double c4 = powers >= 4 ? c[4] : 0.0;
-  first = h * (c1 + c2 * (2 * T + h) + c3 * (3 * T * T + 3 * T * h + h * h) +
-               c4 * (4 * T * T * T + 6 * T * T * h + 4 * T * h * h + h * h * h)) *
+  first = h *
+          (c1 + c2 * (2 * T + h) + c3 * (3 * T * T + 3 * T * h + h * h) +
+           c4 * (4 * T * T * T + 6 * T * T * h + 4 * T * h * h + h * h * h)) *
           DegToRad;
   second = h * h * (2 * c2 + c3 * (6 * T + 6 * h) + c4 * (12 * T * T + 24 * T * h + 14 * h * h)) *
            DegToRad;
@@ -154,7 +155,8 @@ SeriesStepper::SeriesStepper(double stepT, vector_trig::Path path)
   for (std::size_t k = 0; k < NutationTermCount; ++k) {
     const NutationTerm& t = NutationTerms[k];
     const double m[5] = {double(t.MPrime), double(t.M), double(t.F), double(t.D), double(t.Omega)};
-    for (std::int32_t j = 0; j < 5; ++j) nutation_.SetMultiple(static_cast<std::int32_t>(k), j, m[j]);
+    for (std::int32_t j = 0; j < 5; ++j)
+      nutation_.SetMultiple(static_cast<std::int32_t>(k), j, m[j]);
   }
   nutation_.SetMultiple(static_cast<std::int32_t>(NutationTermCount), 4, 1.0);
   std::int32_t turned = 0, own = 0;
@@ -207,8 +209,7 @@ SeriesStepper::Series SeriesStepper::Seed(double T, double carryDt) {
   MoonFour(a, four);
   for (std::size_t j = 0; j < 4; ++j) {
     moonAt_[j] = four[j];
-    Differences(MoonArgumentPolynomials[j + 1].data(), 4, T, stepT_, moonFirst_[j],
-                moonSecond_[j]);
+    Differences(MoonArgumentPolynomials[j + 1].data(), 4, T, stepT_, moonFirst_[j], moonSecond_[j]);
   }
   moon_.Seed(x, moonFirst_, moonSecond_, path_);
   double z[LibrationTermCount];
@@ -284,8 +285,7 @@ SeriesStepper::Series SeriesStepper::At(double T, double carryDt) {
   alignas(64) static constexpr double AdditiveQuarters[2 * vector_trig::Width] = {
       0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 0};
   alignas(64) double additiveSines[2 * vector_trig::Width];
-  vector_trig::QuarterSines(additive, AdditiveQuarters, carryDt != 0 ? 2 : 1, path_,
-                            additiveSines);
+  vector_trig::QuarterSines(additive, AdditiveQuarters, carryDt != 0 ? 2 : 1, path_, additiveSines);
   std::copy(additiveSines, additiveSines + vector_trig::Width, batch + MoonAdditiveAt);
   if (carryDt != 0) {
     std::copy(moon_.Cosines() + MoonLatitudeAt, moon_.Cosines() + MoonAngles,
@@ -317,7 +317,7 @@ SeriesStepper::Series SeriesStepper::At(double T, double carryDt) {
   alignas(64) double librationBatch[LibrationPaddedSize];
   for (std::size_t i = 0; i < LibrationTermCount; ++i) {
     const std::int32_t at = librationAt_[i];
-    librationBatch[i] = at < 0                           ? ownSines[-1 - at]
+    librationBatch[i] = at < 0                         ? ownSines[-1 - at]
                         : LibrationArguments[i].Cosine ? libration_.Cosines()[at]
                                                        : libration_.Sines()[at];
   }

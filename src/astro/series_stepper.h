@@ -1,17 +1,17 @@
-// The Moon's, the nutation's and the physical librations' series at instants that follow one another a fixed step apart,
-// as the table's rows do. Each term's argument is a sum of multiples of a few arguments that
-// are polynomials in T, so from one instant to the next it grows by a step that itself changes
-// slowly: each term's cosine and sine is turned on by the rotation of its step, and the step's
-// rotation by that of its change (the second difference), with four multiplications and two
-// additions for each. What the turned angle still lacks (the third and fourth differences, the
-// rounding of the instants and of the arguments as MoonArguments and the nutation take them)
-// is worked out exactly for the few arguments at every instant and applied to every term to
-// first order, so that the terms follow the arguments of MoonPosition and Nutation to a few
-// units in the last place. Every ReseedSteps instants, whenever an instant is not the step
-// after the one before, and whenever that remainder would be too large for the first order
-// (large steps), the instant is computed afresh by MoonPosition, Nutation and PhysicalLibration
-// (their bits) and
-// the terms are seeded again from its sines.
+// The Moon's, the nutation's and the physical librations' series at instants that follow one
+// another a fixed step apart, as the table's rows do. Each term's argument is a sum of
+// multiples of a few arguments that are polynomials in T, so from one instant to the next it
+// grows by a step that itself changes slowly: each term's cosine and sine is turned on by the
+// rotation of its step, and the step's rotation by that of its change (the second difference),
+// with four multiplications and two additions for each. What the turned angle still lacks (the
+// third and fourth differences, the rounding of the instants and of the arguments as
+// MoonArguments and the nutation take them) is worked out exactly for the few arguments at
+// every instant and applied to every term to first order, so that the terms follow the
+// arguments of MoonPosition and Nutation to a few units in the last place. Every ReseedSteps
+// instants, whenever an instant is not the step after the one before, and whenever that
+// remainder would be too large for the first order (large steps), the instant is computed
+// afresh by MoonPosition, Nutation and PhysicalLibration (their bits) and the terms are seeded
+// again from its sines.
 #pragma once
 
 #include <cstdint>

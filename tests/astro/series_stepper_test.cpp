@@ -54,15 +54,20 @@ struct Case {
 TEST(SeriesStepper, TurnedTermsFollowTheSeriesOnEveryPath) {
   const int every = -1;
   const Case cases[] = {
-      {2451545.0, 1.0, 300, every},          {2415020.5, 0.0731, 300, every},
-      {2461410.25, 1.0 / 24, 200, every},    {2488000.0, -0.5, 200, every},
-      {2451545.0, 0.001, 200, every},        {2305447.5, 30.0, 200, every},
-      {990545.0, 1.0, 200, every},           {3912000.0, -1.0, 200, every},
+      {2451545.0, 1.0, 300, every},
+      {2415020.5, 0.0731, 300, every},
+      {2461410.25, 1.0 / 24, 200, every},
+      {2488000.0, -0.5, 200, every},
+      {2451545.0, 0.001, 200, every},
+      {2305447.5, 30.0, 200, every},
+      {990545.0, 1.0, 200, every},
+      {3912000.0, -1.0, 200, every},
       {2451545.0, 1.0 / 1440, 130, every},
       // A year: the third differences make seeds within the span too, but not every row.
       {2451545.0, 365.25, 200, -2},
       // Steps below the rounding of the Julian Days, and beyond what is turned: every row.
-      {2451545.0, 1e-5, 100, 100},           {2451545.0, 7305.0, 100, 0},
+      {2451545.0, 1e-5, 100, 100},
+      {2451545.0, 7305.0, 100, 0},
   };
   for (const Path path : {Path::Plain, Path::Avx2, Path::Avx512}) {
     if (!vector_trig::Supported(path)) continue;
@@ -114,8 +119,8 @@ TEST(SeriesStepper, TurnedTermsFollowTheSeriesOnEveryPath) {
         EXPECT_EQ(seeds, c.seeds);
       }
       char text[96];
-      std::snprintf(text, sizeof text, "%.3g rad, %.3g km, %.3g rad, %.3g rad", worst[0],
-                    worst[1], worst[2], worst[3]);
+      std::snprintf(text, sizeof text, "%.3g rad, %.3g km, %.3g rad, %.3g rad", worst[0], worst[1],
+                    worst[2], worst[3]);
       RecordProperty(std::string("worst ") + vector_trig::Name(path) + " " +
                          std::to_string(c.firstJd) + " " + std::to_string(c.stepDays),
                      text);
@@ -171,8 +176,8 @@ TEST(SeriesStepper, AnInstantOffTheStepIsTakenAfresh) {
   stepper.At(T0 + step);
   EXPECT_FALSE(stepper.LastSeeded());
   // A row left out, a row again, a step back, a second off the step: each afresh, bit for bit.
-  for (const double T : {T0 + 3 * step, T0 + 3 * step, T0 + 2 * step,
-                         T0 + 3 * step + 1.0 / 86400 / 36525}) {
+  for (const double T :
+       {T0 + 3 * step, T0 + 3 * step, T0 + 2 * step, T0 + 3 * step + 1.0 / 86400 / 36525}) {
     const SeriesStepper::Series got = stepper.At(T);
     EXPECT_TRUE(stepper.LastSeeded()) << T;
     const FundamentalArguments a = MoonArguments(T);
