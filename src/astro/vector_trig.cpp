@@ -10,10 +10,6 @@ namespace astro::vector_trig {
   void SeriesSums(const double* a, const double* b, const double* c, const std::uint8_t* ends, \
                   std::int32_t blocks, const std::int8_t (*lanes)[SeriesPerBody], double tau,      \
                   double* sums);                                                               \
-  void SeriesStepSums(const double* a, const double* c, const double* stepCos,                 \
-                      const double* stepSin, double* cosines, double* sines,                   \
-                      const std::uint8_t* ends, std::int32_t blocks,                           \
-                      const std::int8_t (*lanes)[SeriesPerBody], double shift, double* sums);  \
   void SeriesStepRows(const double* a, const double* c, const double* stepCos,                 \
                       const double* stepSin, double* cosines, double* sines,                   \
                       const std::uint8_t* ends, std::int32_t blocks,                           \
@@ -79,24 +75,6 @@ void SeriesSums(const double* a, const double* b, const double* c, const std::ui
   (void)path;
 #endif
   plain::SeriesSums(a, b, c, ends, blocks, lanes, tau, sums);
-}
-
-void SeriesStepSums(const double* a, const double* c, const double* stepCos,
-                    const double* stepSin, double* cosines, double* sines,
-                    const std::uint8_t* ends, std::int32_t blocks,
-                    const std::int8_t (*lanes)[SeriesPerBody], double shift, Path path,
-                    double* sums) {
-#ifdef LIBRATION_VECTOR_TRIG_X86
-  if (path == Path::Avx512 && Supported(path))
-    return avx512::SeriesStepSums(a, c, stepCos, stepSin, cosines, sines, ends, blocks, lanes,
-                                  shift, sums);
-  if (path == Path::Avx2 && Supported(path))
-    return avx2::SeriesStepSums(a, c, stepCos, stepSin, cosines, sines, ends, blocks, lanes,
-                                shift, sums);
-#else
-  (void)path;
-#endif
-  plain::SeriesStepSums(a, c, stepCos, stepSin, cosines, sines, ends, blocks, lanes, shift, sums);
 }
 
 void SeriesStepRows(const double* a, const double* c, const double* stepCos,

@@ -60,23 +60,16 @@ inline void SinesCosines(const double (&a)[4], double (&out)[8]) {
 void SeriesSums(const double* a, const double* b, const double* c, const std::uint8_t* ends,
                 std::int32_t blocks, const std::int8_t (*lanes)[SeriesPerBody], double tau, Path path,
                 double* sums);
-// The same sums at the next of a run of instants a step apart, from each term's cosine and sine
-// at the instant before (cosines, sines: one for each of a's places) and the cosine and sine of
-// its angle's step (stepCos, stepSin): the pair is turned on by the step and kept for the next
-// call, and the term counts as a (cos - c shift sin) of the turned angle, for an instant
-// `shift` (in tau's unit) later than the step's. Four multiplications and two additions a term
-// in place of the sine's polynomial; the error grows with the steps, by a few units in the
-// last place of each term a step.
-void SeriesStepSums(const double* a, const double* c, const double* stepCos,
-                    const double* stepSin, double* cosines, double* sines,
-                    const std::uint8_t* ends, std::int32_t blocks,
-                    const std::int8_t (*lanes)[SeriesPerBody], double shift, Path path,
-                    double* sums);
-// The sums of SeriesStepSums for the next `rows` (1 to MaxStepRows) instants of the run at once,
-// each term read once for all of them: for row r, sums[r * SeriesPerBody + s] is series s's sum
-// of a cos and rates[r * SeriesPerBody + s] its sum of a c sin at the row's turned angle, so
-// that the series at an instant `shift` later than the row's step is sums - shift rates. The
-// pairs are turned on by `rows` steps.
+// The same sums at the next `rows` (1 to MaxStepRows) of a run of instants a step apart, each
+// term read once for all of them, from each term's cosine and sine at the instant before
+// (cosines, sines: one for each of a's places) and the cosine and sine of its angle's step
+// (stepCos, stepSin): the pair is turned on by the step for each row and kept for the next
+// call. For row r, sums[r * SeriesPerBody + s] is series s's sum of a cos and
+// rates[r * SeriesPerBody + s] its sum of a c sin at the row's turned angle, so that the series
+// at an instant `shift` (in tau's unit) later than the row's step is sums - shift rates (to
+// first order). Four multiplications and two additions a term and row in place of the sine's
+// polynomial; the error grows with the steps, by a few units in the last place of each term a
+// step.
 void SeriesStepRows(const double* a, const double* c, const double* stepCos,
                     const double* stepSin, double* cosines, double* sines,
                     const std::uint8_t* ends, std::int32_t blocks,
