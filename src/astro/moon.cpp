@@ -333,19 +333,33 @@ double Wrapped(double angle) {
 
 }  // namespace
 
-SphericalPosition MoonPosition(double T, const FundamentalArguments& args, bool distance) {
-  const double lPrime = Argument(5, T);
-  const double a1 = PlanetaryArgument(119.75, 131.849, T);
-  const double a2 = PlanetaryArgument(53.09, 479264.29, T);
-  const double a3 = PlanetaryArgument(313.45, 481266.484, T);
+namespace {
 
-  // Every sine and cosine of the instant in one batch.
-  alignas(64) double x[PaddedSize] = {};
+// The arguments of the batch at T into x, and with `companions` those of the carried batch's
+// companions as well; returns L'.
+double PutArguments(double T, const FundamentalArguments& args, double* x, bool companions) {
+  const double lPrime = Argument(5, T);
   for (std::size_t i = 0; i < TermCount; ++i) {
     x[i] = x[DistanceAt + i] = TermArgument(LongitudeDistanceTerms[i], args);
     x[LatitudeAt + i] = TermArgument(LatitudeTerms[i], args);
   }
-  PutAdditive(x + AdditiveAt, lPrime, a1, a2, a3, args);
+  PutAdditive(x + AdditiveAt, lPrime, PlanetaryArgument(119.75, 131.849, T),
+              PlanetaryArgument(53.09, 479264.29, T), PlanetaryArgument(313.45, 481266.484, T),
+              args);
+  if (companions) {
+    for (std::size_t i = 0; i < TermCount; ++i) x[CompanionAt + i] = x[LatitudeAt + i];
+    for (std::size_t i = 0; i < AdditiveCount; ++i)
+      x[CompanionAt + TermCount + i] = x[AdditiveAt + i];
+  }
+  return lPrime;
+}
+
+}  // namespace
+
+SphericalPosition MoonPosition(double T, const FundamentalArguments& args, bool distance) {
+  // Every sine and cosine of the instant in one batch.
+  alignas(64) double x[PaddedSize] = {};
+  const double lPrime = PutArguments(T, args, x, false);
   alignas(64) double sines[PaddedSize];
   vector_trig::QuarterSines(x, Quarters.data(), distance ? Blocks : DirectionBlocks, sines);
   return PlaceOf(SumsOf(sines, args.E, distance), lPrime, distance);
@@ -399,18 +413,8 @@ CarriedMoon CarriedOfSines(double T, const FundamentalArguments& args, double lP
 }  // namespace
 
 CarriedMoon MoonPositionCarried(double T, const FundamentalArguments& args, double dT) {
-  const double lPrime = Argument(5, T);
-  const double a1 = PlanetaryArgument(119.75, 131.849, T);
-  const double a2 = PlanetaryArgument(53.09, 479264.29, T);
-  const double a3 = PlanetaryArgument(313.45, 481266.484, T);
   alignas(64) double x[CarriedPaddedSize] = {};
-  for (std::size_t i = 0; i < TermCount; ++i) {
-    x[i] = x[DistanceAt + i] = TermArgument(LongitudeDistanceTerms[i], args);
-    x[LatitudeAt + i] = x[CompanionAt + i] = TermArgument(LatitudeTerms[i], args);
-  }
-  PutAdditive(x + AdditiveAt, lPrime, a1, a2, a3, args);
-  for (std::size_t i = 0; i < AdditiveCount; ++i)
-    x[CompanionAt + TermCount + i] = x[AdditiveAt + i];
+  const double lPrime = PutArguments(T, args, x, true);
   alignas(64) double sines[CarriedPaddedSize];
   vector_trig::QuarterSines(x, CarriedQuarters.data(), CarriedBlocks, sines);
   return CarriedOfSines(T, args, lPrime, sines, dT);
