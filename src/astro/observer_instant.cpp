@@ -249,8 +249,7 @@ void Complete(ObserverInstant& r, const SphericalPosition& sunAtTt,
   }
 
   // The apparent sidereal time: the mean one of UT plus the nutation in right ascension.
-  r.GreenwichSiderealTime =
-      GreenwichApparentSiderealTime(jdUt, context.NutationLongitude, trueObliquity);
+  r.GreenwichSiderealTime = GreenwichApparentSiderealTime(jdUt, context);
   r.LocalSiderealTime = r.GreenwichSiderealTime;
 
   // The Moon, the Sun and the observer as vectors in km on the true equator of date, from one

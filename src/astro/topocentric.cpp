@@ -41,8 +41,20 @@ double GreenwichMeanSiderealTime(double jd) {
   return result < static_cast<double>(TwoPi) ? result : 0.0;
 }
 
+namespace {
+
+double ApparentOfMean(double jd, double dPsi, double cosEps) {
+  return Reduce2Pi(GreenwichMeanSiderealTime(jd) + dPsi * cosEps);
+}
+
+}  // namespace
+
 double GreenwichApparentSiderealTime(double jd, double dPsi, double eps) {
-  return Reduce2Pi(GreenwichMeanSiderealTime(jd) + dPsi * std::cos(eps));
+  return ApparentOfMean(jd, dPsi, std::cos(eps));
+}
+
+double GreenwichApparentSiderealTime(double jd, const EphemerisContext& context) {
+  return ApparentOfMean(jd, context.NutationLongitude, context.CosTrueObliquity);
 }
 
 double AltitudeOf(double hourAngle, double declination, double latitude) {
@@ -56,11 +68,9 @@ TopocentricMoon TopocentricMoonAt(const Observer& observer, double jd) {
 
 TopocentricMoon TopocentricMoonAt(const Observer& observer, double jd,
                                   const GeocentricMoon& geocentric) {
-  const EphemerisContext& context = geocentric.Context;
-  return TopocentricMoonSeen(observer, geocentric,
-                             Reduce2Pi(GreenwichMeanSiderealTime(jd) +
-                                       context.NutationLongitude * context.CosTrueObliquity) +
-                                 observer.Longitude);
+  return TopocentricMoonSeen(
+      observer, geocentric,
+      GreenwichApparentSiderealTime(jd, geocentric.Context) + observer.Longitude);
 }
 
 TopocentricMoon TopocentricMoonSeen(const Observer& observer, const GeocentricMoon& geocentric,

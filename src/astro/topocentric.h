@@ -35,6 +35,9 @@ double GreenwichMeanSiderealTime(double jd);
 // The apparent one: the mean sidereal time plus the nutation in right ascension dPsi cos eps
 // (dPsi the nutation in longitude, eps the true obliquity, both radians).
 double GreenwichApparentSiderealTime(double jd, double dPsi, double eps);
+// The same with the nutation in longitude and the cosine of the true obliquity of the context
+// (made with its axis, EphemerisContextAt).
+double GreenwichApparentSiderealTime(double jd, const EphemerisContext& context);
 
 // Altitude above the horizon (radians, geometric, no refraction) of a body at hour angle
 // hourAngle (west positive) and declination, seen from geodetic latitude: Meeus, formula 13.6.
