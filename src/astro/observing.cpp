@@ -10,8 +10,6 @@
 #include "astro/features.h"
 #include "astro/golden_section.h"
 #include "astro/libration.h"
-#include "astro/nutation.h"
-#include "astro/obliquity.h"
 #include "astro/observer_instant.h"
 
 namespace astro {
@@ -50,16 +48,6 @@ double SafeStep(const Margins& m, const Margins& rates) {
 }
 
 }  // namespace
-
-ApparentSunPlace ApparentSunAt(const PlanetTerms& earth, double jd) {
-  const double T = JulianCenturies(jd);
-  const SphericalPosition sun = SunPlaceOfDate(SunGeocentric(earth, T), T);
-  const NutationAngles nutation = Nutation(T);
-  const double eps = MeanObliquityLaskar(T) + nutation.Obliquity;
-  const EquatorialPosition place =
-      EclipticToEquatorial(sun.Longitude + nutation.Longitude, sun.Latitude, eps);
-  return {place.RightAscension, place.Declination, sun.Distance};
-}
 
 double AzimuthOf(double hourAngle, double declination, double latitude) {
   // Meeus 13.5 measures from the south; turned by half a circle to count from the north.

@@ -4,8 +4,7 @@
 //
 // Time scale: the Julian Days are UT. The observing site takes each instant from
 // ObserverInstantAt: every series at TT = UT + Delta T, the sidereal time at UT, the feature's
-// geometry in the Moon's mean-Earth frame. ApparentSunAt takes the Julian Day
-// as given, for every series.
+// geometry in the Moon's mean-Earth frame.
 #pragma once
 
 #include <array>
@@ -19,15 +18,6 @@
 #include "astro/topocentric.h"
 
 namespace astro {
-
-// The Sun's apparent geocentric place at jd: the VSOP87 place of the planetary terms turned to
-// the FK5 frame (Meeus, "Astronomical Algorithms", 2nd ed., equation 32.3), plus the nutation in
-// longitude and the annual aberration (-20.4898" / R), on the true equator and equinox of date.
-// Right ascension 0 .. 2 pi and declination in radians, distance in astronomical units.
-struct ApparentSunPlace {
-  double RightAscension = 0, Declination = 0, Distance = 0;
-};
-ApparentSunPlace ApparentSunAt(const PlanetTerms& earth, double jd);
 
 // Azimuth (radians 0 .. 2 pi, from north through east) of a body at hour angle hourAngle (west
 // positive) and declination, seen from geodetic latitude.

@@ -10,14 +10,35 @@
 #include <string>
 #include <vector>
 
+#include "astro/calendar.h"
 #include "astro/golden_section.h"
 #include "astro/libration.h"
+#include "astro/nutation.h"
+#include "astro/obliquity.h"
+#include "astro/observer_instant.h"
+#include "astro/planets.h"
 
 namespace {
 
 using namespace astro;
 
 constexpr double kDeg = std::numbers::pi / 180;
+
+// The Sun's apparent geocentric place at jd (every series at jd): the place of date of the
+// planetary terms (FK5 frame, aberration) plus the nutation in longitude, on the true equator
+// and equinox of date; distance in astronomical units.
+struct ApparentSunPlace {
+  double RightAscension = 0, Declination = 0, Distance = 0;
+};
+ApparentSunPlace ApparentSunAt(const PlanetTerms& earth, double jd) {
+  const double T = JulianCenturies(jd);
+  const SphericalPosition sun = SunPlaceOfDate(SunGeocentric(earth, T), T);
+  const NutationAngles nutation = Nutation(T);
+  const double eps = MeanObliquityLaskar(T) + nutation.Obliquity;
+  const EquatorialPosition place =
+      EclipticToEquatorial(sun.Longitude + nutation.Longitude, sun.Latitude, eps);
+  return {place.RightAscension, place.Declination, sun.Distance};
+}
 
 TEST(ApparentSun, ThirteenthOfOctober1992) {
   // Meeus, "Astronomical Algorithms", example 25.b, the Sun from the full VSOP87:
