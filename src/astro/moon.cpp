@@ -104,25 +104,21 @@ double Argument(std::size_t row, double T) {
   return Reduce2Pi(static_cast<double>(Poly4(MoonArgumentPolynomials[row], T) * DegToRad));
 }
 
-constexpr std::size_t TermCount = LongitudeDistanceTerms.size();
-static_assert(LatitudeTerms.size() == TermCount, "the two tables make blocks together");
-// The arguments of the periodic terms: the sines of the longitude terms, the sines of the
-// latitude terms, the eight additive terms below, and then the cosines of the longitude terms
-// for the distance, so that a direction alone takes the first blocks only.
-constexpr std::size_t AdditiveCount = 8;
-constexpr std::size_t LatitudeAt = TermCount, AdditiveAt = 2 * TermCount;
-constexpr std::size_t DistanceAt = AdditiveAt + AdditiveCount;
-constexpr std::size_t BatchSize = DistanceAt + TermCount;
-constexpr std::int32_t Blocks = (BatchSize + vector_trig::Width - 1) / vector_trig::Width;
+// The arguments of the periodic terms in the batch's layout of series_terms.h: the sines of the
+// longitude terms, the sines of the latitude terms, the eight additive terms below, and then the
+// cosines of the longitude terms for the distance, so that a direction alone takes the first
+// blocks only.
+constexpr std::size_t TermCount = series_terms::MoonTermCount;
+static_assert(LongitudeDistanceTerms.size() == TermCount && LatitudeTerms.size() == TermCount,
+              "the two tables make blocks together");
+constexpr std::size_t AdditiveCount = series_terms::MoonAdditiveCount;
+constexpr std::size_t LatitudeAt = series_terms::MoonLatitudeAt;
+constexpr std::size_t AdditiveAt = series_terms::MoonAdditiveAt;
+constexpr std::size_t DistanceAt = series_terms::MoonDistanceAt;
+constexpr std::size_t BatchSize = series_terms::MoonBatchSize;
+constexpr std::int32_t Blocks = series_terms::MoonBlocks;
 constexpr std::int32_t DirectionBlocks = (DistanceAt + vector_trig::Width - 1) / vector_trig::Width;
-constexpr std::size_t PaddedSize = static_cast<std::size_t>(Blocks) * vector_trig::Width;
-static_assert(series_terms::MoonTermCount == TermCount &&
-                  series_terms::MoonLatitudeAt == LatitudeAt &&
-                  series_terms::MoonAdditiveAt == AdditiveAt &&
-                  series_terms::MoonAdditiveCount == AdditiveCount &&
-                  series_terms::MoonDistanceAt == DistanceAt &&
-                  series_terms::MoonPaddedSize == PaddedSize,
-              "the batch's layout as series_terms.h gives it");
+constexpr std::size_t PaddedSize = series_terms::MoonPaddedSize;
 
 // 0 for a sine, 1 for a cosine, in the order of the batch.
 constexpr std::array<double, PaddedSize> Quarters = [] {
@@ -251,12 +247,10 @@ double PlanetaryArgument(double constant, double rate, double T) {
 // The batch of a carried place: the direction's and the distance's values, then the
 // companions that the direction's values lack: the latitude terms' cosines and the additive
 // terms' other quarter (the longitude terms' cosines are the distance's values).
-constexpr std::size_t CompanionAt = BatchSize;
-constexpr std::size_t CarriedSize = CompanionAt + TermCount + AdditiveCount;
+constexpr std::size_t CompanionAt = series_terms::MoonCompanionAt;
+constexpr std::size_t CarriedPaddedSize = series_terms::MoonCarriedPaddedSize;
 constexpr std::int32_t CarriedBlocks =
-    (CarriedSize + vector_trig::Width - 1) / vector_trig::Width;
-constexpr std::size_t CarriedPaddedSize =
-    static_cast<std::size_t>(CarriedBlocks) * vector_trig::Width;
+    static_cast<std::int32_t>(CarriedPaddedSize / vector_trig::Width);
 
 constexpr std::array<double, CarriedPaddedSize> CarriedQuarters = [] {
   std::array<double, CarriedPaddedSize> q{};
@@ -437,9 +431,6 @@ SphericalPosition MoonPositionOfSines(const FundamentalArguments& args, double l
                                       const double* sines, bool distance) {
   return PlaceOf(SumsOf(sines, args.E, distance), lPrime, distance);
 }
-
-static_assert(MoonCompanionAt == CompanionAt && MoonCarriedPaddedSize == CarriedPaddedSize,
-              "the carried batch's layout as series_terms.h gives it");
 
 CarriedMoon MoonCarriedOfSines(double T, const FundamentalArguments& args, double lPrime,
                                const double* sines, double dT) {

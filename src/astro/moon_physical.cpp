@@ -81,11 +81,11 @@ constexpr LibrationTerm LibrationTerms[] = {
     {2, -0.00012, false, 2, 0, 0, 0},
     {2, +0.00011, false, 2, -2, 0, -2},
 };
-constexpr std::size_t LibrationTermCount = std::size(LibrationTerms);
-constexpr std::int32_t LibrationBlocks =
-    (LibrationTermCount + vector_trig::Width - 1) / vector_trig::Width;
-constexpr std::size_t LibrationPadded =
-    static_cast<std::size_t>(LibrationBlocks) * vector_trig::Width;
+// The batch's layout as series_terms.h gives it.
+constexpr std::size_t LibrationTermCount = series_terms::LibrationTermCount;
+static_assert(std::size(LibrationTerms) == LibrationTermCount, "the batch's layout");
+constexpr std::int32_t LibrationBlocks = series_terms::LibrationBlocks;
+constexpr std::size_t LibrationPadded = series_terms::LibrationPaddedSize;
 
 constexpr std::array<double, LibrationPadded> LibrationQuarters = [] {
   std::array<double, LibrationPadded> q{};
@@ -96,8 +96,6 @@ constexpr std::array<double, LibrationPadded> LibrationQuarters = [] {
 }  // namespace
 
 namespace series_terms {
-
-static_assert(LibrationTermCount == astro::LibrationTermCount, "the batch's layout");
 
 const std::array<LibrationArgument, LibrationTermCount> LibrationArguments = [] {
   std::array<LibrationArgument, LibrationTermCount> r{};
