@@ -32,10 +32,7 @@ using truth::Worst;
 
 constexpr double Deg = std::numbers::pi / 180;
 
-// a - b in degrees, reduced to [-180, 180].
-double DegreesApart(double a, double b) {
-  return std::remainder(a - b, 360.0);
-}
+using truth::DegreesApart;
 
 struct HorizonsRow {
   double jd;

@@ -31,24 +31,15 @@ using truth::Worst;
 
 constexpr double Deg = std::numbers::pi / 180;
 
-using Vec = std::array<double, 3>;
+using truth::AngleDeg;
+using truth::Cross;
+using truth::Dot;
+using truth::Unit;
+using truth::Vec;
 
-Vec Unit(double latDeg, double lonDeg) {
-  return {std::cos(latDeg * Deg) * std::cos(lonDeg * Deg),
-          std::cos(latDeg * Deg) * std::sin(lonDeg * Deg), std::sin(latDeg * Deg)};
-}
-double Dot(const Vec& a, const Vec& b) {
-  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-Vec Cross(const Vec& a, const Vec& b) {
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
 Vec Normalised(const Vec& a) {
   const double n = std::sqrt(Dot(a, a));
   return {a[0] / n, a[1] / n, a[2] / n};
-}
-double AngleDeg(const Vec& a, const Vec& b) {
-  return std::atan2(std::sqrt(Dot(Cross(a, b), Cross(a, b))), Dot(a, b)) / Deg;
 }
 
 // The geometry from SVS's numbers alone: the disc is the plane across the Earth's direction E,

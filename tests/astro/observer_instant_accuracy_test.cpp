@@ -29,21 +29,10 @@ using truth::Worst;
 
 constexpr double Deg = std::numbers::pi / 180;
 
-double DegreesApart(double a, double b) {
-  return std::remainder(a - b, 360.0);
-}
-
-using Vec = std::array<double, 3>;
-Vec Unit(double latDeg, double lonDeg) {
-  return {std::cos(latDeg * Deg) * std::cos(lonDeg * Deg),
-          std::cos(latDeg * Deg) * std::sin(lonDeg * Deg), std::sin(latDeg * Deg)};
-}
-double AngleDeg(const Vec& a, const Vec& b) {
-  const Vec c = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-  return std::atan2(std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]),
-                    a[0] * b[0] + a[1] * b[1] + a[2] * b[2]) /
-         Deg;
-}
+using truth::AngleDeg;
+using truth::DegreesApart;
+using truth::Unit;
+using truth::Vec;
 
 class InstantAgainstSvs2021 : public testing::Test {
  protected:

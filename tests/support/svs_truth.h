@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -62,6 +63,29 @@ inline std::vector<SvsRow> ReadSvs() {
     rows.push_back(r);
   }
   return rows;
+}
+
+// a - b in degrees, reduced to [-180, 180].
+inline double DegreesApart(double a, double b) {
+  return std::remainder(a - b, 360.0);
+}
+
+// Directions on the Moon as unit vectors, and the angle between two, in degrees.
+using Vec = std::array<double, 3>;
+inline constexpr double DegreeInRadians = std::numbers::pi / 180;
+inline Vec Unit(double latDeg, double lonDeg) {
+  const double lat = latDeg * DegreeInRadians, lon = lonDeg * DegreeInRadians;
+  return {std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), std::sin(lat)};
+}
+inline double Dot(const Vec& a, const Vec& b) {
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+inline Vec Cross(const Vec& a, const Vec& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+inline double AngleDeg(const Vec& a, const Vec& b) {
+  const Vec c = Cross(a, b);
+  return std::atan2(std::sqrt(Dot(c, c)), Dot(a, b)) / DegreeInRadians;
 }
 
 // The largest deviation of one quantity and the row where it occurred; each deviation beyond
