@@ -157,10 +157,7 @@ PhysicalLibrations PhysicalLibration(double T, const FundamentalArguments& a) {
         v = own[2];
         break;
       case Own::None:
-        if (t.MPrime != 0) v = v + t.MPrime * a.MPrime;
-        if (t.M != 0) v = v + t.M * a.M;
-        if (t.F != 0) v = v + t.F * a.F;
-        if (t.D != 0) v = v + t.D * a.D;
+        v = series_terms::LibrationArgumentOf(t, a);
         break;
     }
     x[i] = v;

@@ -22,15 +22,6 @@ std::int32_t LibrationTurned() {
   return n;
 }
 
-// A libration term's argument as PhysicalLibration forms it.
-double LibrationArgumentOf(const LibrationArgument& t, const FundamentalArguments& a) {
-  double v = 0;
-  if (t.MPrime != 0) v = v + t.MPrime * a.MPrime;
-  if (t.M != 0) v = v + t.M * a.M;
-  if (t.F != 0) v = v + t.F * a.F;
-  if (t.D != 0) v = v + t.D * a.D;
-  return v;
-}
 constexpr std::int32_t NutationAngleCount = static_cast<std::int32_t>(NutationBatchHalf);
 // The instant may be off the step by the rounding of a run of Julian Days.
 constexpr double ShiftLimit = 1e-6;

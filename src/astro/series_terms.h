@@ -73,6 +73,17 @@ struct LibrationArgument {
   bool Cosine = false;
 };
 extern const std::array<LibrationArgument, LibrationTermCount> LibrationArguments;
+// A term's argument of the multiples of D, M, M', F (a term with an argument of its own apart),
+// summed in the order PhysicalLibration sums it; Term has the multiples MPrime, M, F, D.
+template <typename Term>
+double LibrationArgumentOf(const Term& t, const FundamentalArguments& a) {
+  double v = 0;
+  if (t.MPrime != 0) v = v + t.MPrime * a.MPrime;
+  if (t.M != 0) v = v + t.M * a.M;
+  if (t.F != 0) v = v + t.F * a.F;
+  if (t.D != 0) v = v + t.D * a.D;
+  return v;
+}
 // The arguments of their own, in the order of Own: K1, K2, Omega.
 void LibrationOwnArguments(double T, const FundamentalArguments& arguments, double (&own)[3]);
 // The physical librations from the batch of T.
