@@ -160,12 +160,11 @@ BestOptions ParseBestOptions(int argc, char** argv) {
         o.name = word;
       })
       .Read(argc, argv);
+  // A malformed LIBRATION_OBSERVER is reported before a missing or doubled point.
   if (!o.observer) o.observer = ObserverFromEnvironment();
   if (o.name && o.at) throw UsageError{"--at: give either a feature name or --at, not both"};
   if (!o.name && !o.at) throw UsageError{"--at: missing (or a feature NAME), the point to watch"};
-  if (!o.observer) {
-    throw UsageError{"--observer: missing (or LIBRATION_OBSERVER), the place LAT,LON[,HEIGHT]"};
-  }
+  RequireObserver(o.observer);
   CheckSpan(o.first, o.days, o.format);
   return o;
 }

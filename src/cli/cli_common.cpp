@@ -419,6 +419,13 @@ std::optional<astro::Observer> ObserverFromEnvironment() {
   return place;
 }
 
+void RequireObserver(std::optional<astro::Observer>& observer) {
+  if (!observer) observer = ObserverFromEnvironment();
+  if (!observer) {
+    throw UsageError{"--observer: missing (or LIBRATION_OBSERVER), the place LAT,LON[,HEIGHT]"};
+  }
+}
+
 void CheckInstants(const FirstInstant& first, double lastJd, const char* lastOption) {
   auto inside = [](double jd) { return jd >= EarliestJulianDay && jd <= LatestJulianDay; };
   if (!inside(first.JulianDay())) {

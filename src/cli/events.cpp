@@ -117,10 +117,7 @@ EventsOptions ParseEventsOptions(int argc, char** argv) {
   }
       .Instant(o.first)
       .Read(argc, argv);
-  if (!o.observer) o.observer = ObserverFromEnvironment();
-  if (!o.observer) {
-    throw UsageError{"--observer: missing (or LIBRATION_OBSERVER), the place LAT,LON[,HEIGHT]"};
-  }
+  RequireObserver(o.observer);
   CheckSpan(o.first, o.days, o.format);
   return o;
 }

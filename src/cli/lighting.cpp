@@ -157,10 +157,7 @@ LightingOptions ParseLightingOptions(int argc, char** argv) {
     throw UsageError{"--like: needs an instant after it (--jd JD, or --date and --time)"};
   }
   o.like.Check();
-  if (!o.observer) o.observer = ObserverFromEnvironment();
-  if (!o.observer) {
-    throw UsageError{"--observer: missing (or LIBRATION_OBSERVER), the place LAT,LON[,HEIGHT]"};
-  }
+  RequireObserver(o.observer);
   CheckSpan(o.first, o.days, o.format);
   const double likeJd = o.like.JulianDay();
   if (!(likeJd >= EarliestJulianDay && likeJd <= LatestJulianDay)) {
