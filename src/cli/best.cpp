@@ -93,7 +93,6 @@ constexpr const char* Header =
     "rank,peak_utc,peak_local,start_local,end_local,duration_h,distance,mean_distance,"
     "topo_libration_l,topo_libration_b,sun_elevation,moon_altitude,moon_azimuth,sun_altitude,"
     "limb\n";
-constexpr double MaxDays = 36525;
 
 struct BestOptions {
   std::optional<std::string> name;
@@ -119,11 +118,7 @@ BestOptions ParseBestOptions(int argc, char** argv) {
          o.at = std::array<double, 2>{place.first, place.second};
        }},
       {"--observer", [&](ArgReader& a) { o.observer = ObserverOption(a); }},
-      {"--days",
-       [&](ArgReader& a) {
-         o.days =
-             a.Real(0, MaxDays, Lowest::Excluded, "a number of days above 0 and at most 36525");
-       }},
+      {"--days", [&](ArgReader& a) { o.days = SearchDaysOption(a); }},
       {"--sun-at-feature",
        [&](ArgReader& a) {
          const auto v = a.Value();
@@ -136,10 +131,7 @@ BestOptions ParseBestOptions(int argc, char** argv) {
          o.conditions.SunElevationMax = (*n)[1];
        }},
       {"--moon-altitude",
-       [&](ArgReader& a) {
-         o.conditions.MoonAltitudeMin =
-             a.Real(0, 90, Lowest::Included, "an altitude from 0 to 90 degrees");
-       }},
+       [&](ArgReader& a) { o.conditions.MoonAltitudeMin = MoonAltitudeOption(a); }},
       {"--max-distance",
        [&](ArgReader& a) {
          o.conditions.MaxDistance =

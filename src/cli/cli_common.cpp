@@ -406,6 +406,10 @@ std::optional<double> SkyOption(ArgReader& args) {
       "civil, nautical, astronomical or day");
 }
 
+double MoonAltitudeOption(ArgReader& args) {
+  return args.Real(0, 90, ArgReader::Lowest::Included, "an altitude from 0 to 90 degrees");
+}
+
 std::optional<astro::Observer> ObserverFromEnvironment() {
   const char* value = std::getenv("LIBRATION_OBSERVER");
   if (value == nullptr || *value == '\0') return std::nullopt;

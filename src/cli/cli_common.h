@@ -209,6 +209,9 @@ void RequireObserver(std::optional<astro::Observer>& observer);
 // (nautical) or -18 (astronomical); none for day, which sets no limit.
 std::optional<double> SkyOption(ArgReader& args);
 
+// The value of --moon-altitude: the Moon's lowest apparent altitude, 0 to 90 degrees.
+double MoonAltitudeOption(ArgReader& args);
+
 // Checks that the first instant and the last one of a command (lastJd, reached by lastOption)
 // lie within EarliestJulianDay .. LatestJulianDay; a usage error naming the option otherwise.
 // Every command calls it before computing anything.

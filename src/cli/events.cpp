@@ -73,7 +73,6 @@ const char* const EventsUsage =
 
 namespace {
 
-constexpr double MaxDays = 36525;
 constexpr const char* Header =
     "event,peak_utc,peak_local,start_local,end_local,duration_h,colongitude,sun_latitude,"
     "sun_elevation,moon_altitude,moon_azimuth,sun_altitude,visible_from,visible_to\n";
@@ -100,16 +99,8 @@ EventsOptions ParseEventsOptions(int argc, char** argv) {
          o.events.emplace_back(v);
        }},
       {"--observer", [&](ArgReader& a) { o.observer = ObserverOption(a); }},
-      {"--days",
-       [&](ArgReader& a) {
-         o.days = a.Real(0, MaxDays, ArgReader::Lowest::Excluded,
-                         "a number of days above 0 and at most 36525");
-       }},
-      {"--moon-altitude",
-       [&](ArgReader& a) {
-         o.moonAltitude =
-             a.Real(0, 90, ArgReader::Lowest::Included, "an altitude from 0 to 90 degrees");
-       }},
+      {"--days", [&](ArgReader& a) { o.days = SearchDaysOption(a); }},
+      {"--moon-altitude", [&](ArgReader& a) { o.moonAltitude = MoonAltitudeOption(a); }},
       {"--sky", [&](ArgReader& a) { o.sky = SkyOption(a); }},
       {"--visible", [&](ArgReader&) { o.visibleOnly = true; }},
       {"--format", [&](ArgReader& a) { o.format = FormatOption(a, true); }},

@@ -68,7 +68,6 @@ const char* const LightingUsage =
 
 namespace {
 
-constexpr double MaxDays = 36525;
 constexpr const char* Header =
     "rank,instant_utc,instant_local,lighting_distance,colongitude,sun_latitude,"
     "topo_libration_l,topo_libration_b,moon_altitude,sun_altitude,start_local,end_local\n";
@@ -87,7 +86,6 @@ struct LightingOptions {
 
 LightingOptions ParseLightingOptions(int argc, char** argv) {
   LightingOptions o;
-  using Lowest = ArgReader::Lowest;
   // 1: the like's instant comes next; 2: after its --date, its --time may come.
   int likeState = 0;
   // The reader of an option that is not the like's instant: it ends that instant.
@@ -123,10 +121,7 @@ LightingOptions ParseLightingOptions(int argc, char** argv) {
          likeState = 0;
        }},
       {"--observer", plain([&](ArgReader& a) { o.observer = ObserverOption(a); })},
-      {"--days", plain([&](ArgReader& a) {
-         o.days =
-             a.Real(0, MaxDays, Lowest::Excluded, "a number of days above 0 and at most 36525");
-       })},
+      {"--days", plain([&](ArgReader& a) { o.days = SearchDaysOption(a); })},
       {"--tolerance", plain([&](ArgReader& a) {
          const auto v = a.Value();
          const std::size_t comma = v.find(',');
@@ -139,10 +134,8 @@ LightingOptions ParseLightingOptions(int argc, char** argv) {
          o.target.ColongitudeTolerance = *dc;
          o.target.LatitudeTolerance = *db;
        })},
-      {"--moon-altitude", plain([&](ArgReader& a) {
-         o.target.MoonAltitudeMin =
-             a.Real(0, 90, Lowest::Included, "an altitude from 0 to 90 degrees");
-       })},
+      {"--moon-altitude",
+       plain([&](ArgReader& a) { o.target.MoonAltitudeMin = MoonAltitudeOption(a); })},
       {"--sky", plain([&](ArgReader& a) { o.target.SunAltitudeMax = SkyOption(a); })},
       {"--top", plain([&](ArgReader& a) {
          o.top = a.WholeNumber(1, 10000, "a whole number from 1 to 10000");
