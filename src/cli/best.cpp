@@ -21,11 +21,14 @@
 #include "cli/feature_common.h"
 #include "cli/output_format.h"
 #include "cli/progress.h"
+#include "cli/usage_text.h"
 #include "common/language.h"
 
 namespace cli {
 
-const char* const BestUsage =
+namespace {
+
+constexpr auto BestUsageText = JoinTexts(
     "usage: libration-cli best (NAME | --at LAT,LON) --observer LAT,LON[,HEIGHT]\n"
     "                          (--jd JD | --date D.M.YYYY [--time HH.MM] | --date now)\n"
     "                          --days N\n"
@@ -46,26 +49,21 @@ const char* const BestUsage =
     "\n"
     "  NAME               a feature of the lunar gazetteer (see feature --list)\n"
     "  --at LAT,LON       an unnamed point: selenographic latitude (north positive, -90 to 90)\n"
-    "                     and longitude (east positive, -180 to 360), degrees\n"
-    "  --observer LAT,LON[,HEIGHT]\n"
-    "                     the place: geodetic latitude -90 to 90 and longitude -180 to 360\n"
-    "                     (degrees, east positive), height -500 to 100000 m above WGS 84;\n"
-    "                     default LIBRATION_OBSERVER from the environment\n"
+    "                     and longitude (east positive, -180 to 360), degrees\n",
+    ObserverUsage,
     "  --jd JD            first instant as a Julian Day (UT)\n"
     "  --date D.M.YYYY    first instant as a civil date (astronomical year), also YYYY-MM-DD,\n"
-    "                     or now for the system clock's present instant, with\n"
-    "  --time HH.MM       the time of day in MEZ (UT + 1 h), or with --tz in that zone; also\n"
-    "                     HH:MM or HH:MM:SS\n"
-    "  --days N           length of the span, above 0 and at most 36525 days\n"
+    "                     or now for the system clock's present instant, with\n",
+    TimeAndSpanUsage,
     "  --sun-at-feature MIN,MAX\n"
     "                     the Sun's elevation over the feature, -90 <= MIN < MAX <= 90\n"
     "  --moon-altitude MIN  0 to 90 degrees\n"
     "  --max-distance DEG above 0 and at most 180 degrees\n"
-    "  --top K            the K best windows, 1 to 10000 (default 10)\n"
-    "  --tz ZONE          local times in this IANA zone (Europe/Berlin), summer time included\n"
+    "  --top K            the K best windows, 1 to 10000 (default 10)\n",
+    LocalZoneUsage,
     "  --format FORMAT    csv (the default), json (one document) or ics (an iCalendar file,\n"
-    "                     one event a window)\n"
-    "  --planet-dir DIR   directory of PLANETS.NDX and PLANETS.DAT instead of the built-in one\n"
+    "                     one event a window)\n",
+    PlanetDirUsage,
     "  --gazetteer FILE   the gazetteer to read instead of the installed one\n"
     "  --help, -h         this text\n"
     "\n"
@@ -85,7 +83,11 @@ const char* const BestUsage =
     "within five seconds, and windows running over an end of the span are cut there. No window\n"
     "at all is said on standard error, with exit code 0. The span lies within Julian Days\n"
     "990545 to 3912545, 4000 years either side of 2000. --jd, --time, --days, --moon-altitude\n"
-    "and --max-distance may use a decimal comma (2,5).\n";
+    "and --max-distance may use a decimal comma (2,5).\n");
+
+}  // namespace
+
+const char* const BestUsage = BestUsageText.data();
 
 namespace {
 

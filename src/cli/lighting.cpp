@@ -17,11 +17,14 @@
 #include "cli/commands.h"
 #include "cli/output_format.h"
 #include "cli/progress.h"
+#include "cli/usage_text.h"
 #include "common/language.h"
 
 namespace cli {
 
-const char* const LightingUsage =
+namespace {
+
+constexpr auto LightingUsageText = JoinTexts(
     "usage: libration-cli lighting --like (--jd JD | --date D.M.YYYY [--time HH.MM])\n"
     "                              --observer LAT,LON[,HEIGHT]\n"
     "                              (--jd JD | --date D.M.YYYY [--time HH.MM] | --date now)\n"
@@ -36,26 +39,19 @@ const char* const LightingUsage =
     "and the sky dark at the place. Lists the best K, ranked by closeness.\n"
     "\n"
     "  --like             the instant whose lighting to repeat: the --jd, or --date and --time,\n"
-    "                     that follow it (the next ones give the span's first instant)\n"
-    "  --observer LAT,LON[,HEIGHT]\n"
-    "                     the place: geodetic latitude -90 to 90 and longitude -180 to 360\n"
-    "                     (degrees, east positive), height -500 to 100000 m above WGS 84;\n"
-    "                     default LIBRATION_OBSERVER from the environment\n"
+    "                     that follow it (the next ones give the span's first instant)\n",
+    ObserverUsage,
     "  --jd JD            an instant as a Julian Day (UT)\n"
     "  --date D.M.YYYY    an instant as a civil date (astronomical year), also YYYY-MM-DD, or\n"
-    "                     now for the system clock's present instant, with\n"
-    "  --time HH.MM       the time of day in MEZ (UT + 1 h), or with --tz in that zone; also\n"
-    "                     HH:MM or HH:MM:SS\n"
-    "  --days N           length of the span, above 0 and at most 36525 days\n"
+    "                     now for the system clock's present instant, with\n",
+    TimeAndSpanUsage,
     "  --tolerance DEG[,LAT]\n"
     "                     the colongitude's tolerance, above 0 and at most 30 degrees, and\n"
     "                     the latitude's, above 0 and at most 3 degrees\n"
     "  --moon-altitude MIN  0 to 90 degrees (default 10)\n"
     "  --sky KIND         civil, nautical (the default), astronomical or day, as for best\n"
-    "  --top K            the K closest instants, 1 to 10000 (default 10)\n"
-    "  --tz ZONE          local times in this IANA zone (Europe/Berlin), summer time included\n"
-    "  --format FORMAT    csv (the default), json or ics\n"
-    "  --planet-dir DIR   directory of PLANETS.NDX and PLANETS.DAT instead of the built-in one\n"
+    "  --top K            the K closest instants, 1 to 10000 (default 10)\n",
+    LocalZoneUsage, "  --format FORMAT    csv (the default), json or ics\n", PlanetDirUsage,
     "  --help, -h         this text\n"
     "\n"
     "CSV columns: rank,instant_utc,instant_local,lighting_distance,colongitude,sun_latitude,\n"
@@ -64,7 +60,11 @@ const char* const LightingUsage =
     "end); lighting_distance is the differences of colongitude and latitude, each in units\n"
     "of its tolerance, as a Euclidean norm: 0 is the same lighting, 1 the edge of a\n"
     "tolerance. The observer's librations are shown, not ranked by: they change what lies\n"
-    "near the limb.\n";
+    "near the limb.\n");
+
+}  // namespace
+
+const char* const LightingUsage = LightingUsageText.data();
 
 namespace {
 
