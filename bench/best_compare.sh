@@ -4,6 +4,7 @@
 # Usage: bench/best_compare.sh NEW_CLI OLD_CLI [DAYS (36525)] [REPS (5)] [FEATURE (Mare Orientale)]
 #        [more best options; default --observer 52.52,13.405,34 --jd 2451545 --top 10000]
 set -u
+. "$(dirname "$0")/compare_lib.sh"
 new="$1"
 old="$2"
 days="${3:-36525}"
@@ -22,10 +23,6 @@ for ((r = 0; r < reps; ++r)); do
     times[$k]="${times[$k]:-} $((end - start))"
   done
 done
-median() {
-  echo "$1" | tr ' ' '\n' | sed '/^$/d' | sort -n |
-    awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
 a=$(median "${times[0]}")
 b=$(median "${times[1]}")
 awk -v a="$a" -v b="$b" -v d="$days" -v r="$reps" -v f="$feature" 'BEGIN {

@@ -5,6 +5,7 @@
 # of the CSV however many rows).
 # Usage: bench/format_compare.sh CLI [COUNT (1000000)] [JOBS (0: all processors)] [REPS (7)]
 set -u
+. "$(dirname "$0")/compare_lib.sh"
 cli="$1"
 count="${2:-1000000}"
 jobs="${3:-0}"
@@ -23,10 +24,6 @@ for ((r = 0; r < reps; ++r)); do
     memory[$k]="${memory[$k]:-} $kb"
   done
 done
-median() {
-  echo "$1" | tr ' ' '\n' | sed '/^$/d' | sort -n |
-    awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
 csv=$(median "${times[0]}")
 json=$(median "${times[1]}")
 echo "table, $count rows, jobs ${jobs/#0/all}, median of $reps:"

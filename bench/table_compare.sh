@@ -4,6 +4,7 @@
 # Usage: bench/table_compare.sh NEW_CLI OLD_CLI [COUNT (100000)] [JOBS (1)] [REPS (7)]
 #        [extra table options, e.g. --observer 52.5,13.4,34]
 set -u
+. "$(dirname "$0")/compare_lib.sh"
 new="$1"
 old="$2"
 count="${3:-100000}"
@@ -22,10 +23,6 @@ for ((r = 0; r < reps; ++r)); do
     times[$k]="${times[$k]:-} $((end - start))"
   done
 done
-median() {
-  echo "$1" | tr ' ' '\n' | sed '/^$/d' | sort -n |
-    awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
 a=$(median "${times[0]}")
 b=$(median "${times[1]}")
 awk -v a="$a" -v b="$b" -v n="$count" -v j="$jobs" -v r="$reps" 'BEGIN {

@@ -147,7 +147,6 @@ class Encoder {
   void GifResetTable() {
     CodesSinceFull = 0;
     CodeWidth = FirstCodeWidth;
-    WidthCounter = FirstCodeWidth;
     NextCode = FirstFreeCode;
     LargestCode = 1 << FirstCodeWidth;
     HashCodes.fill(EmptySlot);
@@ -200,29 +199,40 @@ class Encoder {
     }
   }
 
+  // Writes the code of the string `current` and gives `current` + `c` the next code, in `slot`,
+  // widening the codes as the table grows. True once the table is full (its last code, 4095,
+  // given out).
+  bool GifPutCodeAddingString(std::int32_t current, std::int32_t c, std::size_t slot) {
+    HashCodes[slot] = NextCode;
+    HashPrefixes[slot] = current;
+    HashSuffixes[slot] = c;
+    GifPutCode(current);
+    ++NextCode;
+    if (NextCode > LargestCode) {
+      // LargestCode is at most LargestStoredCode.
+      if (NextCode > LargestStoredCode) return true;
+      ++CodeWidth;
+      LargestCode *= 2;
+      // 4096 codes do not fit in 12 bits: the table is full once 4095 has been given out.
+      if (CodeWidth == LargestCodeWidth) --LargestCode;
+    }
+    return false;
+  }
+
   // Ends the string `current` before the pixel `c`: writes its code and gives `current` + `c`
   // a code in `slot` while the table has room. A full table is kept for FullTableCodes codes
   // more before it is cleared: pictures much alike from one frame to the next (the animation's
   // later frames) encode shorter so than with a table cleared as soon as it fills.
   void GifEndStringKeepingFullTable(std::int32_t current, std::int32_t c, std::size_t slot) {
-    GifPutCode(current);
     if (NextCode > LargestStoredCode) {
+      GifPutCode(current);
       if (++CodesSinceFull >= FullTableCodes) {
         GifPutCode(ClearCode);
         GifResetTable();
       }
       return;
     }
-    HashCodes[slot] = NextCode;
-    HashPrefixes[slot] = current;
-    HashSuffixes[slot] = c;
-    ++NextCode;
-    if (NextCode > LargestCode && NextCode <= LargestStoredCode) {
-      ++WidthCounter;
-      CodeWidth = WidthCounter;
-      LargestCode *= 2;
-      if (CodeWidth == LargestCodeWidth) --LargestCode;
-    }
+    GifPutCodeAddingString(current, c, slot);
   }
 
   void GifCompressChoosing(const std::uint8_t* row, const std::uint8_t* free, std::int32_t length,
@@ -279,24 +289,12 @@ class Encoder {
         current = HashCodes[slot];
         continue;
       }
-      HashCodes[slot] = NextCode;
-      HashPrefixes[slot] = current;
-      HashSuffixes[slot] = c;
-      GifPutCode(current);
-      current = c;
-      ++NextCode;
-      if (NextCode > LargestCode) {
-        ++WidthCounter;
-        if (WidthCounter > LargestCodeWidth) {
-          GifPutCode(ClearCode);
-          GifResetTable();
-        } else {
-          CodeWidth = WidthCounter;
-          LargestCode *= 2;
-          // 4096 codes do not fit in 12 bits: the table is full once 4095 has been given out.
-          if (CodeWidth == LargestCodeWidth) --LargestCode;
-        }
+      // The string ends; a full table is cleared at once.
+      if (GifPutCodeAddingString(current, c, slot)) {
+        GifPutCode(ClearCode);
+        GifResetTable();
       }
+      current = c;
     }
     CurrentString = current;
   }
@@ -309,7 +307,6 @@ class Encoder {
   std::array<std::int32_t, HashTableSize + 1> HashSuffixes;
 
   std::int32_t CodeWidth = FirstCodeWidth;
-  std::int32_t WidthCounter = FirstCodeWidth;
   std::int32_t NextCode = FirstFreeCode;
   std::int32_t LargestCode = 1 << FirstCodeWidth;
 

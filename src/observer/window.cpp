@@ -223,6 +223,12 @@ void ObserverWindow::LoadData(const Start& start) {
   try {
     gazetteer_ = astro::ReadGazetteer(start.gazetteerPath);
     labelled_ = composer::LabelledFeatures(gazetteer_);
+    featurePoints_.reserve(gazetteer_.size());
+    for (const astro::LunarFeature& g : gazetteer_) {
+      const double gl = g.latitude * astro::DegToRad;
+      const double go = g.longitude * astro::DegToRad;
+      featurePoints_.push_back({std::sin(gl), std::cos(gl), go});
+    }
   } catch (const IoError& e) {
     problems << Q(e.what());
   }
@@ -868,12 +874,12 @@ void ObserverWindow::Hover(double x, double y, bool inside) {
   const astro::LunarFeature* nearest = nullptr;
   double best = -2;
   const double sl = std::sin(lat), cl = std::cos(lat);
-  for (const astro::LunarFeature& g : gazetteer_) {
-    const double gl = g.latitude * astro::DegToRad, go = g.longitude * astro::DegToRad;
-    const double c = sl * std::sin(gl) + cl * std::cos(gl) * std::cos(lon - go);
+  for (std::size_t i = 0; i < featurePoints_.size(); ++i) {
+    const FeaturePoint& g = featurePoints_[i];
+    const double c = sl * g.sinLatitude + cl * g.cosLatitude * std::cos(lon - g.longitude);
     if (c > best) {
       best = c;
-      nearest = &g;
+      nearest = &gazetteer_[i];
     }
   }
   QString text = Tr("observer", "Breite ") + Degrees(astro::Degrees(lat), 2, true) +

@@ -147,6 +147,12 @@ class ObserverWindow : public QMainWindow {
   std::optional<astro::PlanetTerms> earth_;
   disc::AlbedoMap map_;
   std::vector<astro::LunarFeature> gazetteer_;
+  // Of each gazetteer feature, in its order: the sine and cosine of its latitude and its
+  // longitude (radians), for the nearest feature under the pointer.
+  struct FeaturePoint {
+    double sinLatitude, cosLatitude, longitude;
+  };
+  std::vector<FeaturePoint> featurePoints_;
   std::vector<astro::LunarFeature> labelled_;
   std::optional<astro::LunarFeature> feature_;
   QString dataProblem_;

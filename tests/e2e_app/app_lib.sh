@@ -8,6 +8,16 @@ fail() {
   exit 1
 }
 
+# Starts Xvfb and makes the working directory a new one, removed at the end, holding the
+# program of $bin and its text ($work names it).
+start_in_work_directory() {
+  xvfb_start 1024x768x24 || fail "no Xvfb"
+  work="$(mktemp -d)"
+  trap 'xvfb_cleanup; rm -rf "$work"' EXIT
+  cp "$bin/libration" "$bin/libration.txt" "$work/"
+  cd "$work" || fail "no directory $work"
+}
+
 # A picture file that exists and has stopped growing.
 written() {
   [ -s "$1" ] || return 1

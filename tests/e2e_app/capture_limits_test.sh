@@ -8,11 +8,7 @@ bin="$1"
 . "$2"
 . "$(dirname "${BASH_SOURCE[0]}")/app_lib.sh"
 
-xvfb_start 1024x768x24 || fail "no Xvfb"
-work="$(mktemp -d)"
-trap 'xvfb_cleanup; rm -rf "$work"' EXIT
-cp "$bin/libration" "$bin/libration.txt" "$work/"
-cd "$work"
+start_in_work_directory
 printf '12\n4\n1992\n1.00\n0.05\n' >params.txt
 temporaries() { find . -maxdepth 1 -name '.lbr-*' | wc -l; }
 # The run's layout on the screen (its grey axis across the left panel): the program has taken

@@ -7,13 +7,7 @@ bin="$1"
 . "$2"
 . "$(dirname "${BASH_SOURCE[0]}")/app_lib.sh"
 
-# The number of mapped windows with exactly this name.
-
-xvfb_start 1024x768x24 || fail "no Xvfb"
-work="$(mktemp -d)"
-trap 'xvfb_cleanup; rm -rf "$work"' EXIT
-cp "$bin/libration" "$bin/libration.txt" "$work/"
-cd "$work"
+start_in_work_directory
 mkfifo pipe.txt
 
 ./libration pipe.txt >"$work/out.txt" 2>&1 &

@@ -30,13 +30,9 @@ wait_exit() {  # pid: waits at most 20 s for the program to end; its exit code g
   code=$?
 }
 
-xvfb_start 1024x768x24 || fail "no Xvfb"
-work="$(mktemp -d)"
-trap 'xvfb_cleanup; rm -rf "$work"' EXIT
 # The program in a directory of its own, started there as scripts/run does, so that its
 # pictures never overwrite anything in the build tree.
-cp "$bin/libration" "$bin/libration.txt" "$work/"
-cd "$work"
+start_in_work_directory
 
 # --- With a parameter file: no dialogs, the curves grow, s saves the screen.
 printf '12\n4\n1992\n1.00\n0.05\n' >params.txt
