@@ -21,11 +21,14 @@
 #include "cli/feature_common.h"
 #include "cli/output_format.h"
 #include "cli/progress.h"
+#include "cli/usage_text.h"
 #include "common/language.h"
 
 namespace cli {
 
-const char* const BestUsage =
+namespace {
+
+constexpr auto BestUsageText = JoinTexts(
     "usage: libration-cli best (NAME | --at LAT,LON) --observer LAT,LON[,HEIGHT]\n"
     "                          (--jd JD | --date D.M.YYYY [--time HH.MM] | --date now)\n"
     "                          --days N\n"
@@ -46,26 +49,21 @@ const char* const BestUsage =
     "\n"
     "  NAME               a feature of the lunar gazetteer (see feature --list)\n"
     "  --at LAT,LON       an unnamed point: selenographic latitude (north positive, -90 to 90)\n"
-    "                     and longitude (east positive, -180 to 360), degrees\n"
-    "  --observer LAT,LON[,HEIGHT]\n"
-    "                     the place: geodetic latitude -90 to 90 and longitude -180 to 360\n"
-    "                     (degrees, east positive), height -500 to 100000 m above WGS 84;\n"
-    "                     default LIBRATION_OBSERVER from the environment\n"
+    "                     and longitude (east positive, -180 to 360), degrees\n",
+    ObserverUsage,
     "  --jd JD            first instant as a Julian Day (UT)\n"
     "  --date D.M.YYYY    first instant as a civil date (astronomical year), also YYYY-MM-DD,\n"
-    "                     or now for the system clock's present instant, with\n"
-    "  --time HH.MM       the time of day in MEZ (UT + 1 h), or with --tz in that zone; also\n"
-    "                     HH:MM or HH:MM:SS\n"
-    "  --days N           length of the span, above 0 and at most 36525 days\n"
+    "                     or now for the system clock's present instant, with\n",
+    TimeAndSpanUsage,
     "  --sun-at-feature MIN,MAX\n"
     "                     the Sun's elevation over the feature, -90 <= MIN < MAX <= 90\n"
     "  --moon-altitude MIN  0 to 90 degrees\n"
     "  --max-distance DEG above 0 and at most 180 degrees\n"
-    "  --top K            the K best windows, 1 to 10000 (default 10)\n"
-    "  --tz ZONE          local times in this IANA zone (Europe/Berlin), summer time included\n"
+    "  --top K            the K best windows, 1 to 10000 (default 10)\n",
+    LocalZoneUsage,
     "  --format FORMAT    csv (the default), json (one document) or ics (an iCalendar file,\n"
-    "                     one event a window)\n"
-    "  --planet-dir DIR   directory of PLANETS.NDX and PLANETS.DAT instead of the built-in one\n"
+    "                     one event a window)\n",
+    PlanetDirUsage,
     "  --gazetteer FILE   the gazetteer to read instead of the installed one\n"
     "  --help, -h         this text\n"
     "\n"
@@ -85,7 +83,11 @@ const char* const BestUsage =
     "within five seconds, and windows running over an end of the span are cut there. No window\n"
     "at all is said on standard error, with exit code 0. The span lies within Julian Days\n"
     "990545 to 3912545, 4000 years either side of 2000. --jd, --time, --days, --moon-altitude\n"
-    "and --max-distance may use a decimal comma (2,5).\n";
+    "and --max-distance may use a decimal comma (2,5).\n");
+
+}  // namespace
+
+const char* const BestUsage = BestUsageText.data();
 
 namespace {
 
@@ -93,7 +95,6 @@ constexpr const char* Header =
     "rank,peak_utc,peak_local,start_local,end_local,duration_h,distance,mean_distance,"
     "topo_libration_l,topo_libration_b,sun_elevation,moon_altitude,moon_azimuth,sun_altitude,"
     "limb\n";
-constexpr double MaxDays = 36525;
 
 struct BestOptions {
   std::optional<std::string> name;
@@ -119,11 +120,7 @@ BestOptions ParseBestOptions(int argc, char** argv) {
          o.at = std::array<double, 2>{place.first, place.second};
        }},
       {"--observer", [&](ArgReader& a) { o.observer = ObserverOption(a); }},
-      {"--days",
-       [&](ArgReader& a) {
-         o.days =
-             a.Real(0, MaxDays, Lowest::Excluded, "a number of days above 0 and at most 36525");
-       }},
+      {"--days", [&](ArgReader& a) { o.days = SearchDaysOption(a); }},
       {"--sun-at-feature",
        [&](ArgReader& a) {
          const auto v = a.Value();
@@ -136,10 +133,7 @@ BestOptions ParseBestOptions(int argc, char** argv) {
          o.conditions.SunElevationMax = (*n)[1];
        }},
       {"--moon-altitude",
-       [&](ArgReader& a) {
-         o.conditions.MoonAltitudeMin =
-             a.Real(0, 90, Lowest::Included, "an altitude from 0 to 90 degrees");
-       }},
+       [&](ArgReader& a) { o.conditions.MoonAltitudeMin = MoonAltitudeOption(a); }},
       {"--max-distance",
        [&](ArgReader& a) {
          o.conditions.MaxDistance =
@@ -160,12 +154,11 @@ BestOptions ParseBestOptions(int argc, char** argv) {
         o.name = word;
       })
       .Read(argc, argv);
+  // A malformed LIBRATION_OBSERVER is reported before a missing or doubled point.
   if (!o.observer) o.observer = ObserverFromEnvironment();
   if (o.name && o.at) throw UsageError{"--at: give either a feature name or --at, not both"};
   if (!o.name && !o.at) throw UsageError{"--at: missing (or a feature NAME), the point to watch"};
-  if (!o.observer) {
-    throw UsageError{"--observer: missing (or LIBRATION_OBSERVER), the place LAT,LON[,HEIGHT]"};
-  }
+  RequireObserver(o.observer);
   CheckSpan(o.first, o.days, o.format);
   return o;
 }

@@ -406,6 +406,10 @@ std::optional<double> SkyOption(ArgReader& args) {
       "civil, nautical, astronomical or day");
 }
 
+double MoonAltitudeOption(ArgReader& args) {
+  return args.Real(0, 90, ArgReader::Lowest::Included, "an altitude from 0 to 90 degrees");
+}
+
 std::optional<astro::Observer> ObserverFromEnvironment() {
   const char* value = std::getenv("LIBRATION_OBSERVER");
   if (value == nullptr || *value == '\0') return std::nullopt;
@@ -417,6 +421,13 @@ std::optional<astro::Observer> ObserverFromEnvironment() {
         Quoted(value)};
   }
   return place;
+}
+
+void RequireObserver(std::optional<astro::Observer>& observer) {
+  if (!observer) observer = ObserverFromEnvironment();
+  if (!observer) {
+    throw UsageError{"--observer: missing (or LIBRATION_OBSERVER), the place LAT,LON[,HEIGHT]"};
+  }
 }
 
 void CheckInstants(const FirstInstant& first, double lastJd, const char* lastOption) {

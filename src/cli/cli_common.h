@@ -201,10 +201,16 @@ astro::Observer ObserverOption(ArgReader& args);
 // place): none where the variable is unset or empty, a usage error naming it where it holds
 // something else than such a place.
 std::optional<astro::Observer> ObserverFromEnvironment();
+// The place of a command that needs one: the one --observer gave, else the one of
+// ObserverFromEnvironment; a usage error naming --observer where neither gives a place.
+void RequireObserver(std::optional<astro::Observer>& observer);
 
 // The value of --sky: the Sun's highest altitude of a dark enough sky, -6 (civil), -12
 // (nautical) or -18 (astronomical); none for day, which sets no limit.
 std::optional<double> SkyOption(ArgReader& args);
+
+// The value of --moon-altitude: the Moon's lowest apparent altitude, 0 to 90 degrees.
+double MoonAltitudeOption(ArgReader& args);
 
 // Checks that the first instant and the last one of a command (lastJd, reached by lastOption)
 // lie within EarliestJulianDay .. LatestJulianDay; a usage error naming the option otherwise.

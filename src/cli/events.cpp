@@ -19,11 +19,14 @@
 #include "cli/feature_common.h"
 #include "cli/output_format.h"
 #include "cli/progress.h"
+#include "cli/usage_text.h"
 #include "common/language.h"
 
 namespace cli {
 
-const char* const EventsUsage =
+namespace {
+
+constexpr auto EventsUsageText = JoinTexts(
     "usage: libration-cli events [--event NAME]... --observer LAT,LON[,HEIGHT]\n"
     "                            (--jd JD | --date D.M.YYYY [--time HH.MM] | --date now)\n"
     "                            --days N [--moon-altitude MIN]\n"
@@ -36,26 +39,21 @@ const char* const EventsUsage =
     "each that can be seen from the place: the Moon at least MIN degrees high and the sky as\n"
     "dark as --sky asks.\n"
     "\n"
-    "  --event NAME       only this event (repeatable; case does not matter); default all\n"
-    "  --observer LAT,LON[,HEIGHT]\n"
-    "                     the place: geodetic latitude -90 to 90 and longitude -180 to 360\n"
-    "                     (degrees, east positive), height -500 to 100000 m above WGS 84;\n"
-    "                     default LIBRATION_OBSERVER from the environment\n"
+    "  --event NAME       only this event (repeatable; case does not matter); default all\n",
+    ObserverUsage,
     "  --jd JD            first instant as a Julian Day (UT)\n"
     "  --date D.M.YYYY    first instant as a civil date (astronomical year), also YYYY-MM-DD,\n"
-    "                     or now for the system clock's present instant, with\n"
-    "  --time HH.MM       the time of day in MEZ (UT + 1 h), or with --tz in that zone; also\n"
-    "                     HH:MM or HH:MM:SS\n"
-    "  --days N           length of the span, above 0 and at most 36525 days\n"
+    "                     or now for the system clock's present instant, with\n",
+    TimeAndSpanUsage,
     "  --moon-altitude MIN  the Moon's apparent altitude of a visible part, 0 to 90 degrees\n"
     "                     (default 10)\n"
     "  --sky KIND         the sky of a visible part: the Sun's centre below -6 (civil), -12\n"
     "                     (nautical, the default) or -18 degrees (astronomical); day: any sky\n"
-    "  --visible          only the occurrences with a visible part\n"
-    "  --tz ZONE          local times in this IANA zone (Europe/Berlin), summer time included\n"
+    "  --visible          only the occurrences with a visible part\n",
+    LocalZoneUsage,
     "  --format FORMAT    csv (the default), json (one document) or ics (an iCalendar file,\n"
-    "                     one event an occurrence)\n"
-    "  --planet-dir DIR   directory of PLANETS.NDX and PLANETS.DAT instead of the built-in one\n"
+    "                     one event an occurrence)\n",
+    PlanetDirUsage,
     "  --help, -h         this text\n"
     "\n"
     "CSV columns: event,peak_utc,peak_local,start_local,end_local,duration_h,colongitude,\n"
@@ -69,11 +67,14 @@ const char* const EventsUsage =
     "The scan steps by the longest time in which no condition can change at its fastest\n"
     "rate, so no occurrence is missed; edges are found to within a minute, and occurrences\n"
     "running over an end of the span are cut there. The calendar's summary is German, or\n"
-    "English under an English locale.\n";
+    "English under an English locale.\n");
+
+}  // namespace
+
+const char* const EventsUsage = EventsUsageText.data();
 
 namespace {
 
-constexpr double MaxDays = 36525;
 constexpr const char* Header =
     "event,peak_utc,peak_local,start_local,end_local,duration_h,colongitude,sun_latitude,"
     "sun_elevation,moon_altitude,moon_azimuth,sun_altitude,visible_from,visible_to\n";
@@ -100,16 +101,8 @@ EventsOptions ParseEventsOptions(int argc, char** argv) {
          o.events.emplace_back(v);
        }},
       {"--observer", [&](ArgReader& a) { o.observer = ObserverOption(a); }},
-      {"--days",
-       [&](ArgReader& a) {
-         o.days = a.Real(0, MaxDays, ArgReader::Lowest::Excluded,
-                         "a number of days above 0 and at most 36525");
-       }},
-      {"--moon-altitude",
-       [&](ArgReader& a) {
-         o.moonAltitude =
-             a.Real(0, 90, ArgReader::Lowest::Included, "an altitude from 0 to 90 degrees");
-       }},
+      {"--days", [&](ArgReader& a) { o.days = SearchDaysOption(a); }},
+      {"--moon-altitude", [&](ArgReader& a) { o.moonAltitude = MoonAltitudeOption(a); }},
       {"--sky", [&](ArgReader& a) { o.sky = SkyOption(a); }},
       {"--visible", [&](ArgReader&) { o.visibleOnly = true; }},
       {"--format", [&](ArgReader& a) { o.format = FormatOption(a, true); }},
@@ -117,10 +110,7 @@ EventsOptions ParseEventsOptions(int argc, char** argv) {
   }
       .Instant(o.first)
       .Read(argc, argv);
-  if (!o.observer) o.observer = ObserverFromEnvironment();
-  if (!o.observer) {
-    throw UsageError{"--observer: missing (or LIBRATION_OBSERVER), the place LAT,LON[,HEIGHT]"};
-  }
+  RequireObserver(o.observer);
   CheckSpan(o.first, o.days, o.format);
   return o;
 }

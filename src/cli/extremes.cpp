@@ -73,10 +73,7 @@ ExtremesOptions ParseExtremesOptions(int argc, char** argv) {
   }
       .Instant(o.first)
       .Read(argc, argv);
-  o.first.Check();
-  if (!o.days) throw UsageError{"--days: missing, the length of the span"};
-  CheckInstants(o.first, o.first.JulianDay() + *o.days, "--days");
-  CheckCalendarSpan(o.format, o.first.JulianDay(), o.first.JulianDay() + *o.days);
+  CheckSpan(o.first, o.days, o.format);
   return o;
 }
 

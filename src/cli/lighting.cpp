@@ -17,11 +17,14 @@
 #include "cli/commands.h"
 #include "cli/output_format.h"
 #include "cli/progress.h"
+#include "cli/usage_text.h"
 #include "common/language.h"
 
 namespace cli {
 
-const char* const LightingUsage =
+namespace {
+
+constexpr auto LightingUsageText = JoinTexts(
     "usage: libration-cli lighting --like (--jd JD | --date D.M.YYYY [--time HH.MM])\n"
     "                              --observer LAT,LON[,HEIGHT]\n"
     "                              (--jd JD | --date D.M.YYYY [--time HH.MM] | --date now)\n"
@@ -36,26 +39,19 @@ const char* const LightingUsage =
     "and the sky dark at the place. Lists the best K, ranked by closeness.\n"
     "\n"
     "  --like             the instant whose lighting to repeat: the --jd, or --date and --time,\n"
-    "                     that follow it (the next ones give the span's first instant)\n"
-    "  --observer LAT,LON[,HEIGHT]\n"
-    "                     the place: geodetic latitude -90 to 90 and longitude -180 to 360\n"
-    "                     (degrees, east positive), height -500 to 100000 m above WGS 84;\n"
-    "                     default LIBRATION_OBSERVER from the environment\n"
+    "                     that follow it (the next ones give the span's first instant)\n",
+    ObserverUsage,
     "  --jd JD            an instant as a Julian Day (UT)\n"
     "  --date D.M.YYYY    an instant as a civil date (astronomical year), also YYYY-MM-DD, or\n"
-    "                     now for the system clock's present instant, with\n"
-    "  --time HH.MM       the time of day in MEZ (UT + 1 h), or with --tz in that zone; also\n"
-    "                     HH:MM or HH:MM:SS\n"
-    "  --days N           length of the span, above 0 and at most 36525 days\n"
+    "                     now for the system clock's present instant, with\n",
+    TimeAndSpanUsage,
     "  --tolerance DEG[,LAT]\n"
     "                     the colongitude's tolerance, above 0 and at most 30 degrees, and\n"
     "                     the latitude's, above 0 and at most 3 degrees\n"
     "  --moon-altitude MIN  0 to 90 degrees (default 10)\n"
     "  --sky KIND         civil, nautical (the default), astronomical or day, as for best\n"
-    "  --top K            the K closest instants, 1 to 10000 (default 10)\n"
-    "  --tz ZONE          local times in this IANA zone (Europe/Berlin), summer time included\n"
-    "  --format FORMAT    csv (the default), json or ics\n"
-    "  --planet-dir DIR   directory of PLANETS.NDX and PLANETS.DAT instead of the built-in one\n"
+    "  --top K            the K closest instants, 1 to 10000 (default 10)\n",
+    LocalZoneUsage, "  --format FORMAT    csv (the default), json or ics\n", PlanetDirUsage,
     "  --help, -h         this text\n"
     "\n"
     "CSV columns: rank,instant_utc,instant_local,lighting_distance,colongitude,sun_latitude,\n"
@@ -64,11 +60,14 @@ const char* const LightingUsage =
     "end); lighting_distance is the differences of colongitude and latitude, each in units\n"
     "of its tolerance, as a Euclidean norm: 0 is the same lighting, 1 the edge of a\n"
     "tolerance. The observer's librations are shown, not ranked by: they change what lies\n"
-    "near the limb.\n";
+    "near the limb.\n");
+
+}  // namespace
+
+const char* const LightingUsage = LightingUsageText.data();
 
 namespace {
 
-constexpr double MaxDays = 36525;
 constexpr const char* Header =
     "rank,instant_utc,instant_local,lighting_distance,colongitude,sun_latitude,"
     "topo_libration_l,topo_libration_b,moon_altitude,sun_altitude,start_local,end_local\n";
@@ -87,7 +86,6 @@ struct LightingOptions {
 
 LightingOptions ParseLightingOptions(int argc, char** argv) {
   LightingOptions o;
-  using Lowest = ArgReader::Lowest;
   // 1: the like's instant comes next; 2: after its --date, its --time may come.
   int likeState = 0;
   // The reader of an option that is not the like's instant: it ends that instant.
@@ -123,10 +121,7 @@ LightingOptions ParseLightingOptions(int argc, char** argv) {
          likeState = 0;
        }},
       {"--observer", plain([&](ArgReader& a) { o.observer = ObserverOption(a); })},
-      {"--days", plain([&](ArgReader& a) {
-         o.days =
-             a.Real(0, MaxDays, Lowest::Excluded, "a number of days above 0 and at most 36525");
-       })},
+      {"--days", plain([&](ArgReader& a) { o.days = SearchDaysOption(a); })},
       {"--tolerance", plain([&](ArgReader& a) {
          const auto v = a.Value();
          const std::size_t comma = v.find(',');
@@ -139,10 +134,8 @@ LightingOptions ParseLightingOptions(int argc, char** argv) {
          o.target.ColongitudeTolerance = *dc;
          o.target.LatitudeTolerance = *db;
        })},
-      {"--moon-altitude", plain([&](ArgReader& a) {
-         o.target.MoonAltitudeMin =
-             a.Real(0, 90, Lowest::Included, "an altitude from 0 to 90 degrees");
-       })},
+      {"--moon-altitude",
+       plain([&](ArgReader& a) { o.target.MoonAltitudeMin = MoonAltitudeOption(a); })},
       {"--sky", plain([&](ArgReader& a) { o.target.SunAltitudeMax = SkyOption(a); })},
       {"--top", plain([&](ArgReader& a) {
          o.top = a.WholeNumber(1, 10000, "a whole number from 1 to 10000");
@@ -157,10 +150,7 @@ LightingOptions ParseLightingOptions(int argc, char** argv) {
     throw UsageError{"--like: needs an instant after it (--jd JD, or --date and --time)"};
   }
   o.like.Check();
-  if (!o.observer) o.observer = ObserverFromEnvironment();
-  if (!o.observer) {
-    throw UsageError{"--observer: missing (or LIBRATION_OBSERVER), the place LAT,LON[,HEIGHT]"};
-  }
+  RequireObserver(o.observer);
   CheckSpan(o.first, o.days, o.format);
   const double likeJd = o.like.JulianDay();
   if (!(likeJd >= EarliestJulianDay && likeJd <= LatestJulianDay)) {

@@ -82,6 +82,11 @@ void CheckCalendarSpan(Format format, double first, double last) {
   }
 }
 
+double SearchDaysOption(ArgReader& args) {
+  return args.Real(0, 36525, ArgReader::Lowest::Excluded,
+                   "a number of days above 0 and at most 36525");
+}
+
 void CheckSpan(const FirstInstant& first, const std::optional<double>& days, Format format) {
   first.Check();
   if (!days) throw UsageError{"--days: missing, the length of the span"};

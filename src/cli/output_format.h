@@ -59,6 +59,10 @@ std::string_view ColumnUnit(std::string_view column);
 // whose span [first, last] reaches before 1 January 1 (Julian Day 1721423.5).
 void CheckCalendarSpan(Format format, double first, double last);
 
+// The value of --days of a command that searches the days from the first instant: above 0 and
+// at most 36525 (a century).
+double SearchDaysOption(ArgReader& args);
+
 // The checks of a command that searches the `days` (--days) from the first instant, before it
 // computes anything: the first instant given, --days given, the span within the instants
 // computed and, in the format, the calendar's years, and with --tz the zone's local times at

@@ -37,7 +37,6 @@ struct VideoFrames::Codec {
   AVStream* stream = nullptr;
   AVFrame* frame = nullptr;
   AVPacket* packet = nullptr;
-  bool headerWritten = false;
 
   ~Codec() {
     av_packet_free(&packet);
@@ -145,7 +144,6 @@ VideoFrames::VideoFrames(const std::string& name, const std::string& shownName, 
   error = avformat_write_header(c.format, &options);
   av_dict_free(&options);
   if (error < 0) c.Fail("writing the video's header", error);
-  c.headerWritten = true;
   c.frame->format = x->pix_fmt;
   c.frame->width = width;
   c.frame->height = height;

@@ -30,6 +30,8 @@
 namespace {
 
 using cli_test::Cli;
+using cli_test::Fields;
+using cli_test::JdOf;
 using cli_test::Lines;
 using cli_test::Outcome;
 using namespace moon_frame;
@@ -190,38 +192,6 @@ bool AllAbove(const std::vector<double>& margins, double sign) {
   return true;
 }
 
-// Days since the epoch of a proleptic Gregorian date (Howard Hinnant's civil-days algorithm).
-long long DaysFromCivil(long long y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const long long era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<long long>(doe) - 719468;
-}
-
-// An ISO 8601 time with Z or an offset, as a Julian Day (UT).
-double ParseIso(const std::string& s) {
-  int y, mo, d, h, mi, sec;
-  EXPECT_EQ(std::sscanf(s.c_str(), "%d-%d-%dT%d:%d:%d", &y, &mo, &d, &h, &mi, &sec), 6) << s;
-  double offset = 0;
-  if (s.back() != 'Z') {
-    const std::string tail = s.substr(19);
-    int oh = 0, om = 0;
-    EXPECT_EQ(std::sscanf(tail.c_str() + 1, "%d:%d", &oh, &om), 2) << s;
-    offset = (tail[0] == '-' ? -1 : 1) * (oh * 3600 + om * 60);
-  }
-  const double unix = DaysFromCivil(y, mo, d) * 86400.0 + h * 3600 + mi * 60 + sec - offset;
-  return unix / 86400 + 2440587.5;
-}
-
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> fields;
-  std::stringstream s(line);
-  for (std::string f; std::getline(s, f, ',');) fields.push_back(f);
-  return fields;
-}
-
 const char* const Header =
     "rank,peak_utc,peak_local,start_local,end_local,duration_h,distance,mean_distance,"
     "topo_libration_l,topo_libration_b,sun_elevation,moon_altitude,moon_azimuth,sun_altitude,"
@@ -244,9 +214,9 @@ std::vector<Row> Rows(const Outcome& r) {
     if (f.size() != 15u) continue;
     EXPECT_EQ(f[0], std::to_string(k));
     EXPECT_EQ(f[1].back(), 'Z');
-    rows.push_back({ParseIso(f[1]), ParseIso(f[3]), ParseIso(f[4]), std::stod(f[5]),
-                    std::stod(f[6]), std::stod(f[10]), std::stod(f[11]), std::stod(f[13]), f});
-    EXPECT_NEAR(ParseIso(f[2]), rows.back().peak, 1e-9) << "peak_local and peak_utc";
+    rows.push_back({JdOf(f[1]), JdOf(f[3]), JdOf(f[4]), std::stod(f[5]), std::stod(f[6]),
+                    std::stod(f[10]), std::stod(f[11]), std::stod(f[13]), f});
+    EXPECT_NEAR(JdOf(f[2]), rows.back().peak, 1e-9) << "peak_local and peak_utc";
   }
   return rows;
 }

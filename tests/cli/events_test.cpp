@@ -18,6 +18,7 @@
 namespace {
 
 using cli_test::Cli;
+using cli_test::JdOf;
 using cli_test::Lines;
 using cli_test::Outcome;
 
@@ -35,27 +36,6 @@ std::vector<std::string> Split(const std::string& line) {
     start = comma + 1;
   }
   return fields;
-}
-
-// An ISO 8601 date and time with Z or an offset, as the tool writes them, as a Julian Day (UT):
-// the days from the civil date by the proleptic Gregorian rule, counted here on their own.
-double JdOf(const std::string& s) {
-  int y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0;
-  EXPECT_EQ(std::sscanf(s.c_str(), "%d-%d-%dT%d:%d:%d", &y, &mo, &d, &h, &mi, &se), 6) << s;
-  double offset = 0;  // hours east
-  if (s.size() >= 25 && (s[19] == '+' || s[19] == '-')) {
-    const int oh = std::atoi(s.substr(20, 2).c_str()), om = std::atoi(s.substr(23, 2).c_str());
-    offset = (s[19] == '-' ? -1 : 1) * (oh + om / 60.0);
-  } else {
-    EXPECT_EQ(s.substr(19), "Z") << s;
-  }
-  const int yy = mo <= 2 ? y - 1 : y;
-  const int era = (yy >= 0 ? yy : yy - 399) / 400;
-  const int yoe = yy - era * 400;
-  const int doy = (153 * (mo + (mo > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  const double days = era * 146097.0 + doe - 719468;
-  return days + 2440587.5 + (h + mi / 60.0 + se / 3600.0 - offset) / 24;
 }
 
 struct Row {
